@@ -1,0 +1,40 @@
+// pytalnik-cli: the program's rules without windows.
+#include "CliCommand.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
+
+static int help()
+{
+    QString t = QStringLiteral("Pytalnik %1 — narzędzie wiersza poleceń\n\n"
+                               "Użycie: pytalnik-cli POLECENIE [ARGUMENTY]\n"
+                               "        pytalnik-cli --version | --help\n\nPolecenia:\n")
+                    .arg(QStringLiteral(PYTALNIK_VERSION));
+    auto cmds = CliCommand::all();
+    std::sort(cmds.begin(), cmds.end(), [](auto *a, auto *b) { return a->name < b->name; });
+    for (auto *c : cmds)
+        t += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
+    cli::out(t);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    // Text layout (pictures, documents) needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))
+        return help();
+    if (args.first() == QLatin1String("--version")) {
+        cli::out(QStringLiteral("pytalnik-cli %1\n").arg(QStringLiteral(PYTALNIK_VERSION)));
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    for (auto *c : CliCommand::all())
+        if (c->name == name)
+            return c->run(args);
+    cli::err(QStringLiteral("Nieznane polecenie: %1 (pytalnik-cli --help wypisuje listę poleceń)").arg(name));
+    return 2;
+}
