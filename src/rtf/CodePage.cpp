@@ -54,6 +54,12 @@ int charsetOfCodePage(int cp)
     }
 }
 
+bool isKnownCodePage(int cp)
+{
+    return cp == 437 || cp == 874 || (cp >= 1250 && cp <= 1258) || cp == 10000 || cp == 932 || cp == 936
+           || cp == 949 || cp == 950;
+}
+
 static bool isMultiByte(int cp)
 {
     return cp == 932 || cp == 936 || cp == 949 || cp == 950;

@@ -19,6 +19,9 @@ using ByteTable = std::array<char16_t, 256>;
 const ByteTable *singleByteTable(int codePage);  // nullptr for multi-byte (East Asian) code pages
 QString decodeMultiByte(int codePage, const QByteArray &bytes);
 
+// Code pages \ansicpg may name.
+bool isKnownCodePage(int codePage);
+
 // Windows-1250 encoding of c, or -1 when it has none.
 int toWindows1250(char16_t c);
 

@@ -1,0 +1,48 @@
+// rtf-text and rtf-copy: the rich-text reader and writer from the command line.
+#include "CliCommand.h"
+#include "rtf/Reader.h"
+#include "rtf/Writer.h"
+#include <QFile>
+
+static bool readFile(const QString &path, QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        cli::err(QStringLiteral("Nie można otworzyć pliku: %1").arg(path));
+        return false;
+    }
+    data = f.readAll();
+    return true;
+}
+
+static CliCommand rtfText{
+    QStringLiteral("rtf-text"), QStringLiteral("rtf-text FILE"),
+    QStringLiteral("wypisuje tekst (bez formatowania) pliku RTF"), [](const QStringList &args) {
+        if (args.size() != 1) {
+            cli::err(QStringLiteral("Użycie: pytalnik-cli rtf-text FILE"));
+            return 2;
+        }
+        QByteArray data;
+        if (!readFile(args[0], data))
+            return 1;
+        cli::out(rtf::plainText(data));
+        return 0;
+    }};
+
+static CliCommand rtfCopy{
+    QStringLiteral("rtf-copy"), QStringLiteral("rtf-copy IN OUT"),
+    QStringLiteral("czyta plik RTF i zapisuje go na nowo"), [](const QStringList &args) {
+        if (args.size() != 2) {
+            cli::err(QStringLiteral("Użycie: pytalnik-cli rtf-copy IN OUT"));
+            return 2;
+        }
+        QByteArray data;
+        if (!readFile(args[0], data))
+            return 1;
+        QFile out(args[1]);
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf::write(rtf::read(data))) < 0) {
+            cli::err(QStringLiteral("Nie można zapisać pliku: %1").arg(args[1]));
+            return 1;
+        }
+        return 0;
+    }};
