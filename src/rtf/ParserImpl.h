@@ -148,9 +148,11 @@ template<class S> void Parser<S>::controlWord()
             ++p_;
         const int param = int(neg ? -v : v);
         if (st_.dest == Dest::Skip) {
-            star_ = false;
             if (word == "bin" && has)
                 binary(param);
+            else if (word == "ud" && st_.inUpr)
+                handle(Kw::Ud, has, param);
+            star_ = false;
             return;
         }
         handle(lookupKeyword(word), has, param);
