@@ -1,0 +1,33 @@
+#pragma once
+// The database server's backup tool, gbak, run as a child process. The caller closes its own
+// connection to the file first: the embedded engine holds a local file exclusively.
+//
+//   QString why;
+//   if (!backupDatabase(bank, bank0 + ".FBK~", &why)) … why holds the tool's own words
+//
+// A run succeeds only when the tool exits with code 0 and the file it was to write exists;
+// the window stays responsive meanwhile (events are processed every 10 ms).
+#include <QString>
+#include <QStringList>
+
+namespace pyt::maintenance {
+
+struct BackupToolCall {
+    QString program;     // full path of gbak
+    QStringList arguments;
+    QString output;      // the file the run must leave behind
+    QString commandLine() const;  // for messages: program and arguments, file names in double quotes
+};
+
+// gbak beside the program first, then on PATH; empty when there is none.
+QString gbakPath();
+
+BackupToolCall backupCall(const QString &database, const QString &backupFile);
+BackupToolCall restoreCall(const QString &backupFile, const QString &database);
+
+// Runs the call; on failure *error (when given) says why in Polish with the tool's output.
+bool runBackupTool(const BackupToolCall &call, QString *error = nullptr);
+bool backupDatabase(const QString &database, const QString &backupFile, QString *error = nullptr);
+bool restoreDatabase(const QString &database, const QString &backupFile, QString *error = nullptr);
+
+}
