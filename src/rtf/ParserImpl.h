@@ -242,7 +242,7 @@ template<class S> void Parser<S>::handle(Kw kw, bool has, int param)
     case Kw::U:
         if (!has)
             return;
-        if (text) {
+        if (text && param >= -32768 && param <= 65535) {
             flushMultiByte();
             const char16_t u = char16_t(quint32(param) & 0xFFFF);
             if (u >= 0x20 || u == u'\t')
