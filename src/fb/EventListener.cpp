@@ -20,11 +20,12 @@ struct EventListener::Shared : public IEventCallbackImpl<EventListener::Shared, 
 
     void eventCallbackFunction(unsigned length, const unsigned char *data) override
     {
+        if (!data || !length)
+            return;  // a cancelled or released request
         QPointer<EventListener> target;
         {
             QMutexLocker lock(&mutex);
-            if (data && length)
-                result.assign(data, data + length);
+            result.assign(data, data + length);
             target = owner;
         }
         if (target)
@@ -75,11 +76,19 @@ void EventListener::listen(Attachment &att, const QStringList &names)
 
 void EventListener::queue()
 {
+    // A spent request is released before the next one is queued; releasing may call back at once
+    // (with no data), so never under the lock.
+    IEvents *old;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        old = m_shared->events;
+        m_shared->events = nullptr;
+    }
+    if (old)
+        old->release();
     detail::run([&](detail::Status *st) {
         IEvents *ev = m_att->raw()->queEvents(st, m_shared.get(), unsigned(m_epb.size()), m_epb.data());
         QMutexLocker lock(&m_shared->mutex);
-        if (m_shared->events)
-            m_shared->events->release();
         m_shared->events = ev;
     });
 }

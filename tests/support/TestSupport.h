@@ -1,10 +1,36 @@
 #pragma once
 // Shared helpers for the tests.
 #include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
 
 namespace testsupport {
+
 // Folder of the built program (where shipped data files are copied).
 QString binDir();
 // The source tree's root.
 QString sourceDir();
+
+// The private test server started by scripts/test.sh (see README). Empty address when none.
+struct Server {
+    QString address;         // "127.0.0.1"
+    QString sysdbaPassword;
+    bool available() const { return !address.isEmpty(); }
+    QString bank(const QString &localPath) const { return address + QLatin1Char(':') + localPath; }
+};
+Server server();
+// Why server tests cannot run; empty when they can. In CI (CI=true) a missing server is a failure.
+QString serverMissingReason();
+
 }
+
+// Skips locally (with the way to start a server) and fails in CI when no test server runs.
+#define REQUIRE_TEST_SERVER()                                                                       \
+    do {                                                                                           \
+        const QString why_ = testsupport::serverMissingReason();                                   \
+        if (!why_.isEmpty()) {                                                                     \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                              \
+                QFAIL(qPrintable(QStringLiteral("No test server in CI: ") + why_));                \
+            QSKIP(qPrintable(why_));                                                               \
+        }                                                                                          \
+    } while (0)
