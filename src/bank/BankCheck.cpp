@@ -209,6 +209,12 @@ bool ustaw_konfiguracje(BankDatabase &db, BankSession &s, BankHost &host, QStrin
         } catch (const fb::Error &) {
         }
         tables = userTables(db);
+        // Firebird 3 lets a write-protected bank be attached and fails only at the first write;
+        // such a bank is refused here, as one on a read-only medium.
+        if (db.scalar(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1) {
+            lockMain(db, host, QString::fromUtf8(msg::kReadOnlyMedium), name);
+            return false;
+        }
     } catch (const fb::Error &e) {
         lockMain(db, host, queryErrorMessage(e.text()), name);
         return false;

@@ -263,6 +263,8 @@ std::vector<QStringList> creationStatements(int version)
     }
     if (version >= kBankVersion)
         r.push_back(zadaniaForeignKeysStatement());
+    else if (version >= 35)  // the releases between had only the group's foreign key
+        r.push_back({QStringLiteral("alter table ZADANIA"), addGroupColumnStatement().last()});
     return r;
 }
 
