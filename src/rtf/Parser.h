@@ -78,7 +78,12 @@ private:
     void commitFont();
     void flushMultiByte();
     void binary(int n);
-    void emitChar(char16_t c) { buf_.push_back(c); }
+    void emitChar(char16_t c)
+    {
+        if (!dbcs_.empty())
+            flushMultiByte();  // keep the order of pending double-byte text
+        buf_.push_back(c);
+    }
     void emitByte(uchar b);
     void flushText();
     void finishPicture();

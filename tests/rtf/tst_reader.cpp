@@ -73,6 +73,9 @@ void TestReader::plainText_data()
     QTest::newRow("Shift-JIS double bytes")
         << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'93\\'fa\\'96\\'7b}")
         << QStringLiteral("日本");
+    QTest::newRow("double-byte text before a tab keeps its place")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 ab\\tab\\'93\\'fa\\emdash}")
+        << QStringLiteral("ab\t日—");
     QTest::newRow("text after the closing brace is ignored") << re("a") + "tail" << QStringLiteral("a");
     QTest::newRow("plain text input, Windows-1250")
         << QByteArray("zadanie \xb9\r\ndrugi\nw") << QStringLiteral("zadanie ą\r\ndrugi\r\nw");
