@@ -1,6 +1,7 @@
 #include "platform/Ansi.h"
 #include "Firebird.h"
 #include "Master.h"
+#include <QFile>
 
 using namespace Firebird;
 
@@ -48,7 +49,8 @@ void Attachment::open(const ConnectParams &params)
         if (!params.charset.isEmpty())
             dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
-        const QByteArray name = pyt::toAnsi(params.database);
+        // A file name travels in the file system's own encoding, not the connection's code page.
+        const QByteArray name = QFile::encodeName(params.database);
         m_att = detail::provider()->attachDatabase(st, name.constData(), dpb->getBufferLength(st),
                                                    dpb->getBuffer(st));
     });
@@ -58,7 +60,10 @@ void Attachment::open(const ConnectParams &params)
 void Attachment::create(const CreateParams &create, ConnectParams params)
 {
     close();
-    QString sql = QStringLiteral("CREATE DATABASE %1").arg(quoted(create.database));
+    // The file name keeps the file system's encoding; the rest of the statement is plain ASCII.
+    QByteArray fileName = QFile::encodeName(create.database);
+    fileName.replace('\'', "''");
+    QString sql;
     if (!create.user.isEmpty())
         sql += QStringLiteral(" USER %1").arg(quoted(create.user));
     if (!create.password.isEmpty())
@@ -68,7 +73,7 @@ void Attachment::create(const CreateParams &create, ConnectParams params)
     if (!create.defaultCharset.isEmpty())
         sql += QStringLiteral(" default character set %1").arg(create.defaultCharset);
     detail::run([&](detail::Status *st) {
-        const QByteArray b = pyt::toAnsi(sql);
+        const QByteArray b = "CREATE DATABASE '" + fileName + "'" + pyt::toAnsi(sql);
         FB_BOOLEAN isCreate = false;
         IAttachment *a = detail::util()->executeCreateDatabase(st, unsigned(b.size()), b.constData(), 3, &isCreate);
         if (a)
