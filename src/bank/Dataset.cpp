@@ -75,7 +75,7 @@ void Dataset::open()
     auto st = std::make_unique<fb::Statement>(m_db.transaction(), joinLines(m_select));
     st->execute();
     const int n = st->columnCount();
-    std::vector<Field> fields(size_t(n));
+    std::vector<Field> fields(static_cast<size_t>(n));
     QHash<QString, int> index;
     int slots = 0;
     for (int i = 0; i < n; ++i) {

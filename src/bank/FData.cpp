@@ -1,0 +1,462 @@
+#include "FData.h"
+#include "DataStatements.h"
+#include "Schema.h"
+#include "app/AppState.h"
+#include "fb/EventListener.h"
+
+namespace pyt::bank {
+
+namespace datamsg {
+
+QString deleteRefused(const QString &c)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("IBDataSet_A"), QStringLiteral("Nazwa tego Autora została przypisana do przynajmniej jednego zadania. Usunięcie z listy Autorów nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_D"), QStringLiteral("Nazwa tego Działu została przypisana do przynajmniej jednego zadania (lub Tematu). Usunięcie z listy Działów nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_Y"), QStringLiteral("Nazwa tego Tematu została przypisana do przynajmniej jednego zadania. Usunięcie z listy Tematów nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_T"), QStringLiteral("Nazwa tego Typu została przypisana do przynajmniej jednego zadania. Usunięcie z listy Typów zadań nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_P"), QStringLiteral("Numer tego wpisu został przypisany do przynajmniej jednego zadania. Usunięcie z listy nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_R"), QStringLiteral("Numer tego wpisu został przypisany do przynajmniej jednego zadania. Usunięcie z listy nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_G"), QStringLiteral("Grupa została przypisana do przynajmniej jednego zadania. Usunięcie z bazy danych nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_B"), QStringLiteral("Ilustracja została przypisana do przynajmniej jednego zadania. Usunięcie z bazy danych nie jest możliwe.")},
+        {QStringLiteral("IBDataSet_BG"), QStringLiteral("Ilustracja została przypisana do przynajmniej jednej grupy zadań. Usunięcie z bazy danych nie jest możliwe.")},
+    };
+    return texts.value(c);
+}
+
+QString postRefused(const QString &serverText)
+{
+    // The server reports a missing NOT NULL value as 'value "*** null ***"'; the old client said
+    // "must have a value". Both mean the entry was left empty.
+    if (serverText.contains(QLatin1String("must have a value")) || serverText.contains(QLatin1String("*** null ***")))
+        return QString::fromUtf8(kEmptyName);
+    return QString::fromUtf8(kNameUsed);
+}
+
+}
+
+QString uniqueSchemaName(const QString &base, const QStringList &existing)
+{
+    if (existing.isEmpty())
+        return base;
+    int n = 1;
+    for (const QString &name : existing) {
+        bool ok = false;
+        const int k = name.mid(base.size()).toInt(&ok);
+        n = std::max(n, ok ? k : 1);
+    }
+    return n + 1 > 1 ? base + QString::number(n + 1) : base;
+}
+
+TFrData::TFrData(BankSession &session, QObject *parent)
+    : QObject(parent), m_session(session), m_db(std::make_unique<BankDatabase>())
+{
+    QueryZB = make(QStringLiteral("QueryZB"));
+    IBDataSet_A = make(QStringLiteral("IBDataSet_A"));
+    IBDataSet_D = make(QStringLiteral("IBDataSet_D"));
+    IBDataSet_T = make(QStringLiteral("IBDataSet_T"));
+    IBDataSet_Y = make(QStringLiteral("IBDataSet_Y"));
+    IBDataSet_P = make(QStringLiteral("IBDataSet_P"));
+    IBDataSet_R = make(QStringLiteral("IBDataSet_R"));
+    IBDataSet_G = make(QStringLiteral("IBDataSet_G"));
+    IBDataSet_H = make(QStringLiteral("IBDataSet_H"));
+    IBDataSet_B = make(QStringLiteral("IBDataSet_B"));
+    IBDataSet_BG = make(QStringLiteral("IBDataSet_BG"));
+    IBDataSet_S = make(QStringLiteral("IBDataSet_S"));
+    QueryH = make(QStringLiteral("QueryH"));
+    QueryTMP = make(QStringLiteral("QueryTMP"));
+    wireTasks();
+    wireLists();
+    InneTabeleSQLupdate();
+    ZadaniaSQLupdate();
+}
+
+TFrData::~TFrData()
+{
+    stopEvents();
+    for (Dataset *ds : m_all)
+        try { ds->close(); } catch (...) {}
+}
+
+Dataset *TFrData::make(const QString &component)
+{
+    const DatasetDefinition &def = datasetDefinition(component);
+    auto *ds = new Dataset(*m_db, component, def.table, def.generator, this);
+    ds->setSelectSQL(def.select);
+    m_all << ds;
+    // Every post of any dataset is this program's own change; every write is noted once.
+    connect(ds, &Dataset::afterPost, this, [this] { ToMojEvent = true; });
+    connect(ds, &Dataset::dataWritten, this, &TFrData::noteBankWrite);
+    return ds;
+}
+
+Dataset *TFrData::dataset(const QString &component) const
+{
+    for (Dataset *ds : m_all)
+        if (ds->name() == component)
+            return ds;
+    return nullptr;
+}
+
+bool TFrData::serverBank() const
+{
+    return isServerBankName(m_session.CurrentBankName.isEmpty() ? m_db->databaseName() : m_session.CurrentBankName);
+}
+
+void TFrData::commitRetaining()
+{
+    m_db->commitRetaining();
+}
+
+void TFrData::noteBankWrite()
+{
+    AppState &s = appState();
+    s.ChangedSinceBackup = true;
+    s.ChangedSinceTempCopy = true;
+}
+
+void TFrData::executeWrite(const QStringList &lines)
+{
+    m_db->execute(lines);
+    noteBankWrite();
+}
+
+// ---- statements ----
+
+void TFrData::applyStatements(Dataset *ds)
+{
+    const DatasetStatements s =
+        datasetStatements(ds->name(), m_session.BankPrivileges, !m_session.HistoryTags.isEmpty());
+    ds->setInsertSQL(s.insert);
+    ds->setModifySQL(s.modify);
+    ds->setDeleteSQL(s.remove);
+    ds->setRefreshSQL(s.refresh);
+}
+
+void TFrData::InneTabeleSQLupdate()
+{
+    for (Dataset *ds : m_all)
+        if (ds != QueryZB)
+            applyStatements(ds);
+}
+
+void TFrData::ZadaniaSQLupdate()
+{
+    applyStatements(QueryZB);
+}
+
+// ---- opening ----
+
+bool TFrData::OtworzBazy()
+{
+    if (!m_db->connected() || m_db->databaseName().isEmpty())
+        return false;
+    try {
+        IBDataSet_A->setDisplayLabel(QStringLiteral("NAZWISKO"), QStringLiteral("Nazwisko"));
+        IBDataSet_D->setDisplayLabel(QStringLiteral("NAZWA"), QStringLiteral("Dział"));
+        IBDataSet_Y->setDisplayLabel(QStringLiteral("TEMAT"), QStringLiteral("Temat"));
+        IBDataSet_G->setDisplayLabel(QStringLiteral("NAZWA"), QStringLiteral("Grupa"));
+        IBDataSet_P->setDisplayLabel(QStringLiteral("NAZWA"), appState().NAZWApoziomy);
+        IBDataSet_R->setDisplayLabel(QStringLiteral("NAZWA"), appState().NAZWAstandardy);
+        IBDataSet_R->setDisplayLabel(QStringLiteral("OPIS"), QStringLiteral("Opis"));
+        IBDataSet_R->setDisplayWidth(QStringLiteral("NAZWA"), 25);
+        IBDataSet_R->setDisplayWidth(QStringLiteral("OPIS"), 100);
+        for (Dataset *ds : {IBDataSet_A, IBDataSet_T, IBDataSet_D, IBDataSet_Y}) {
+            ds->open();
+            ds->fetchAll();
+        }
+        IBDataSet_H->open();
+        IBDataSet_B->open();
+        IBDataSet_P->open();
+        IBDataSet_P->fetchAll();
+        IBDataSet_R->open();
+        IBDataSet_R->fetchAll();
+        QueryZB->open();
+        QueryZB->fetchAll();
+        IBDataSet_BG->open();
+        if (m_schemaWindow)
+            IBDataSet_S->open();
+        IBDataSet_G->open();
+        IBDataSet_G->fetchAll();
+    } catch (const std::exception &) {
+        Prompter::current().error(QString::fromUtf8(datamsg::kOpenFailed));
+        return false;
+    }
+    Q_EMIT datasetsOpened(m_session.CurrentBankName);
+    if (serverBank()) {
+        const bool admin = (m_session.NetworkUser.toUpper() == QLatin1String("DBADMIN")
+                            || m_session.NetworkUser.toUpper() == QLatin1String("SYSDBA"))
+                           && QueryZB->isOpen() && m_session.NetworkRole.toUpper() == QLatin1String("RDB$ADMIN");
+        Q_EMIT userAccountsMenuVisible(admin);
+    }
+    return true;
+}
+
+void TFrData::ZamknijBazy()
+{
+    try {
+        m_db->commit();
+    } catch (const fb::Error &) {
+    }
+    for (Dataset *ds : {QueryTMP, QueryH, QueryZB, IBDataSet_S, IBDataSet_A, IBDataSet_T, IBDataSet_D, IBDataSet_Y,
+                        IBDataSet_H, IBDataSet_B, IBDataSet_P, IBDataSet_R, IBDataSet_G, IBDataSet_BG})
+        ds->close();
+}
+
+// ---- the lists ----
+
+void TFrData::wireLists()
+{
+    for (Dataset *ds : {IBDataSet_A, IBDataSet_D, IBDataSet_T, IBDataSet_Y, IBDataSet_S, IBDataSet_P, IBDataSet_R})
+        ds->setPostErrorTranslator(&datamsg::postRefused);
+    for (Dataset *ds : m_all) {
+        const QString text = datamsg::deleteRefused(ds->name());
+        if (!text.isEmpty())
+            ds->setDeleteErrorTranslator([text](const QString &) { return text; });
+    }
+    connect(IBDataSet_T, &Dataset::newRecord, this, [this] {
+        IBDataSet_T->setValue(QStringLiteral("ILEWARIANTOW"), 1);
+        IBDataSet_T->setValue(QStringLiteral("TYLKOJEDEN"), 1);
+        IBDataSet_T->setValue(QStringLiteral("WARWYPISANE"), 1);
+    });
+    IBDataSet_T->setValidator(QStringLiteral("ILEWARIANTOW"), [](const QVariant &v) {
+        const int n = v.toInt();
+        if (v.isNull() || n < 1 || n > 10)
+            throw UserError(QString::fromUtf8(datamsg::kVariants));
+    });
+    connect(IBDataSet_Y, &Dataset::beforePost, this, [this] {
+        const QVariant s = IBDataSet_Y->value(QStringLiteral("NR_DZIALU"));
+        if (s.isNull() || s.toInt() == 0)
+            IBDataSet_Y->setValue(QStringLiteral("NR_DZIALU"), IBDataSet_D->value(QStringLiteral("ID")));
+    });
+}
+
+QString TFrData::NowySchematNazwa()
+{
+    const QString base = QStringLiteral("Nowy schemat");
+    fb::Statement st(m_db->transaction(), QStringLiteral("SELECT NAZWA FROM SCHEMAT WHERE UPPER(NAZWA) LIKE '")
+                                              + base.toUpper() + QStringLiteral("%'"));
+    st.execute();
+    QStringList names;
+    while (st.next())
+        names << st.value(0).toString();
+    return uniqueSchemaName(base, names);
+}
+
+bool TFrData::NowySchemat()
+{
+    const QString name = NowySchematNazwa();
+    if (!IBDataSet_S->isOpen())
+        IBDataSet_S->open();
+    if (!IBDataSet_S->append())
+        return false;
+    IBDataSet_S->setValue(QStringLiteral("NAZWA"), name);
+    return !m_schemaWindow || IBDataSet_S->post();
+}
+
+QVariant TFrData::Ile_Wariantow(const QVariant &typeId)
+{
+    return IBDataSet_T->lookup(QStringLiteral("ID"), typeId, QStringLiteral("ILEWARIANTOW"));
+}
+
+QVariant TFrData::War_Wypisane(const QVariant &typeId)
+{
+    return IBDataSet_T->lookup(QStringLiteral("ID"), typeId, QStringLiteral("WARWYPISANE"));
+}
+
+void TFrData::FiltrujTematy()
+{
+    const QVariant s = QueryZB->isOpen() ? QueryZB->value(QStringLiteral("NR_DZIALU")) : QVariant();
+    IBDataSet_Y->setSelectLine(1, QStringLiteral("WHERE NR_DZIALU =") + (s.isNull() ? QStringLiteral("0") : s.toString()));
+    IBDataSet_Y->open();
+    IBDataSet_Y->fetchAll();
+}
+
+void TFrData::CzyJestDzial(bool hasSection)
+{
+    if (hasSection) {
+        if (m_editor)
+            m_editor->setTopicSelector(QString::fromUtf8(datamsg::kTopicHint), true);
+        FiltrujTematy();
+    } else if (m_editor) {
+        m_editor->setTopicSelector(QString::fromUtf8(datamsg::kTopicNeedsSection), false);
+    }
+}
+
+void TFrData::ZaznaczWybraneRekordy(const QString &gridName, const QList<int> &ids)
+{
+    if (!m_grids)
+        return;
+    Dataset *ds = m_grids->gridDataset(gridName);
+    if (!ds || !ds->isOpen())
+        return;
+    if (ids.isEmpty()) {
+        m_grids->tickAllRows(gridName);
+    } else {
+        for (int id : ids)
+            if (ds->locate(QStringLiteral("ID"), id))
+                m_grids->tickCurrentRow(gridName);
+    }
+    ds->first();
+}
+
+// ---- tasks ----
+
+bool TFrData::PustyRekordQueryZB()
+{
+    if (!QueryZB->isOpen() || QueryZB->currentRow() < 0)
+        return true;
+    QStringList fields{QStringLiteral("PYTANIE")};
+    for (int n = 1; n <= 10; ++n)
+        fields << QStringLiteral("W%1").arg(n);
+    fields << QStringLiteral("KOMENTARZ");
+    for (const QString &f : fields)
+        if (!QueryZB->isNull(f))
+            return false;
+    return true;
+}
+
+Button TFrData::CzyZapiszZmianyQQ()
+{
+    Message m;
+    m.caption = QStringLiteral("Pytalnik");
+    m.text = QString::fromUtf8(datamsg::kStoreQuestion);
+    m.icon = Icon::Warning;
+    m.buttons = Yes | No | Cancel;
+    m.defaultButton = Yes;
+    m.stayOnTop = true;
+    return Prompter::current().show(m);
+}
+
+bool TFrData::ZablokujRekord(int id, const QString &table)
+{
+    if (!fb::isIdentifier(table))
+        return false;
+    try {
+        m_db->execute(QStringList{QStringLiteral("UPDATE ") + table,
+                                  QStringLiteral("SET ID = ID WHERE ID = '") + QString::number(id) + QStringLiteral("'")});
+        return true;
+    } catch (const fb::Error &) {
+        Prompter::current().error(QString::fromUtf8(datamsg::kLocked));
+        try {
+            commitRetaining();
+        } catch (const fb::Error &) {
+        }
+        if (m_editor)
+            m_editor->lockRefused();
+        return false;
+    }
+}
+
+void TFrData::wireTasks()
+{
+    Dataset *q = QueryZB;
+    connect(q, &Dataset::newRecord, this, [this, q] {
+        q->setValue(QStringLiteral("PRZEST_WAR"), 0);
+        q->setValue(QStringLiteral("POZIOM"), 1);
+        q->setValue(QStringLiteral("STANDARD"), 1);
+        q->setValue(QStringLiteral("WAGA"), 1);
+        if (q->isNull(QStringLiteral("NR_TYPU")) && IBDataSet_T->isOpen() && IBDataSet_T->currentRow() >= 0)
+            q->setValue(QStringLiteral("NR_TYPU"), IBDataSet_T->value(QStringLiteral("ID")));
+        if (m_editor) {
+            m_editor->markSaveButtons();
+            QueryZB_Zmiany = true;
+        }
+    });
+    connect(q, &Dataset::beforeEdit, this, [this, q] {
+        const QVariant id = q->value(QStringLiteral("ID"));
+        if (!id.isNull() && !ZablokujRekord(id.toInt(), QStringLiteral("ZADANIA")))
+            q->abort();
+    });
+    connect(q, &Dataset::afterEdit, this, [this] {
+        QueryZB_Zmiany = true;
+        if (m_editor)
+            m_editor->markNavigatorEdited();
+    });
+    connect(q, &Dataset::beforePost, this, &TFrData::QueryZBBeforePost);
+    connect(q, &Dataset::afterPost, this, &TFrData::QueryZBAfterPost);
+    connect(q, &Dataset::afterDelete, this, [this] {
+        if (m_editor && m_editor->isVisible())
+            Q_EMIT taskCountsChanged();
+    });
+    connect(q, &Dataset::beforeScroll, this, [this] { Q_EMIT idleCounterReset(); });
+    connect(q, &Dataset::afterScroll, this, &TFrData::QueryZBAfterScroll);
+    connect(q, &Dataset::afterOpen, this, [this] {
+        QueryZB_Zmiany = false;
+        ToMojEvent = false;
+        if (m_editor)
+            m_editor->showChangeMarker(false);
+    });
+    connect(q, &Dataset::fieldChanged, this, [this, q](const QString &field) {
+        if (field == QLatin1String("NR_DZIALU"))
+            q->clearValue(QStringLiteral("NR_TEMATU"));
+        else if (field == QLatin1String("NR_TYPU") && m_editor && !m_applyingOther)
+            m_editor->typeChanged();
+    });
+}
+
+void TFrData::QueryZBBeforePost()
+{
+    Dataset *q = QueryZB;
+    if (!m_noQuestion && !q->isEmpty()) {
+        const Button b = CzyZapiszZmianyQQ();
+        if (b == Cancel) {
+            q->abort();
+            return;
+        }
+        if (b == No) {
+            if (q->state() == DatasetState::Insert) {
+                q->abort();
+                q->cancel();
+                return;
+            }
+            q->revertEdits();  // the row is written back unchanged
+        }
+    }
+    q->fetchAll();
+    if (m_editor) {
+        if (!m_editor->DanePoprawne()) {
+            // A refused task is dropped: a new one is discarded, a stored one keeps what the bank has.
+            const bool inserting = q->state() == DatasetState::Insert;
+            q->abort();
+            q->cancel();
+            if (inserting)
+                Q_EMIT idleCounterSet(5);
+            return;
+        }
+        if (!m_applyingOther)
+            m_editor->ZapiszKlucz();
+    }
+}
+
+void TFrData::QueryZBAfterPost()
+{
+    ToMojEvent = true;
+    if (m_editor)
+        m_editor->resetMarks();
+    Q_EMIT taskCountsChanged();
+    if (serverBank())
+        commitRetaining();
+    if (m_builder && m_builder->interleaveComputed())
+        m_builder->PrzeplotNieaktualny();
+}
+
+void TFrData::QueryZBAfterScroll()
+{
+    if (!m_editor)
+        return;
+    Dataset *q = QueryZB;
+    if (!IBDataSet_D->isEmpty())
+        FiltrujTematy();
+    CzyJestDzial(!q->isNull(QStringLiteral("NR_DZIALU")));
+    m_editor->taskShown();
+    if (PictureWindow *w = m_editor->pictureWindow())
+        JestBitmapa(*w, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q->value(QStringLiteral("ID")));
+    if (serverBank() && QueryZB_Zmiany) {
+        QueryZB_Zmiany = false;
+        m_editor->showChangeMarker(false);
+    }
+    commitRetaining();
+}
+
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The data module: the one owner of the connection (through its BankDatabase), of the shared
+// transaction and of every dataset the windows show and edit. It builds the statements for the
+// user's privileges, supplies new-record defaults, translates the server's refusals into Polish,
+// locks a task while it is edited, reacts to the events of server banks and handles pictures.
+//
+// It includes no window header: windows connect to its signals and, while open, register the
+// narrow links below (the task editor, the test builder, a picture view).
+#include "BankSession.h"
+#include "Dataset.h"
+#include "platform/Prompter.h"
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+namespace fb { class EventListener; }
+
+namespace pyt::bank {
+
+// A window that shows pictures (the task editor, the list editor for groups).
+class PictureWindow {
+public:
+    virtual ~PictureWindow() = default;
+    virtual void clearImage() = 0;                                  // Image1
+    virtual void setImage(const QImage &image) = 0;
+    virtual void setPictureButtonsEnabled(bool enabled) = 0;        // SpeedPodglad, SpeedZapiszBMP, ButtonUsunBMP
+    virtual void setPictureScrollBar(bool visible, int maximum) = 0; // ScrollBMP
+    virtual void setPictureCaption(const QString &caption) = 0;     // GroupBMP
+};
+
+// What the data module asks of the task editor while it is open.
+class TaskEditorLink {
+public:
+    virtual ~TaskEditorLink() = default;
+    virtual bool isVisible() const { return true; }
+    virtual void markSaveButtons() {}                 // a new task: the save buttons light up
+    virtual void resetMarks() {}                      // after a post
+    virtual void markNavigatorEdited() {}             // after an edit starts
+    virtual bool DanePoprawne() { return true; }      // the task validation
+    virtual void ZapiszKlucz() {}                     // answer boxes into KLUCZ
+    virtual void showChangeMarker(bool visible) { Q_UNUSED(visible); }  // Shape1
+    virtual void showChangeBalloon(const QString &text) { Q_UNUSED(text); }
+    virtual void setTopicSelector(const QString &hint, bool enabled) { Q_UNUSED(hint); Q_UNUSED(enabled); }
+    // The current task changed: selector hints, history averages, type layout, answer boxes, key.
+    virtual void taskShown() {}
+    virtual void typeChanged() {}
+    // The record lock was refused: answer boxes cleared and the stored key shown again.
+    virtual void lockRefused() {}
+    virtual PictureWindow *pictureWindow() { return nullptr; }
+};
+
+// What the data module asks of the test builder while it is open.
+class TestBuilderLink {
+public:
+    virtual ~TestBuilderLink() = default;
+    virtual bool interleaveComputed() const { return false; }
+    virtual void PrzeplotNieaktualny() {}
+};
+
+// Grids of the selection window, ticked by ZaznaczWybraneRekordy.
+class SelectionGrids {
+public:
+    virtual ~SelectionGrids() = default;
+    virtual Dataset *gridDataset(const QString &gridName) = 0;
+    virtual void tickCurrentRow(const QString &gridName) = 0;
+    virtual void tickAllRows(const QString &gridName) = 0;
+};
+
+namespace datamsg {
+inline const char *const kStoreQuestion = "Zmiany bieżącego zadania nie zapisane. Czy chcesz zapisać?";
+inline const char *const kEmptyName = "Wpis nie może pozostać pusty.\nWprowadź nazwę lub usuń wpis.";
+inline const char *const kNameUsed = "Wprowadzona nazwa już była wcześniej użyta. Musisz użyć innej nazwy lub usunąć ten wpis.";
+inline const char *const kLocked = "Rekord zablokowany przez innego użytkownika!";
+inline const char *const kVariants = "Liczba wariantów musi być z zakresu pomiędzy 0 a 10";
+inline const char *const kOpenFailed = "We wskazanym katalogu nie ma bazy Pytalnik, lub pliki bazy są uszkodzone.";
+inline const char *const kBigPicture =
+    "Próbujesz dołączyć do zadania bardzo dużą ilustrację. Może to w przyszłości spowodwać problemy przy tworzeniu testów.\nKontynuować?";
+inline const char *const kChangedBalloon = " - uaktualnij selekcję.";
+inline const char *const kTopicHint = "Delete lub Backspace kasuje wpis";
+inline const char *const kTopicNeedsSection = "Przed wyborem Tematu należy wybrać Dział";
+// The message shown when a row of the dataset cannot be deleted (empty for none).
+QString deleteRefused(const QString &component);
+// The message for a refused post of a list dataset.
+QString postRefused(const QString &serverText);
+}
+
+// "Nowy schemat", made unique against the names already stored (upper-cased LIKE matches).
+QString uniqueSchemaName(const QString &base, const QStringList &existing);
+// The size question of DodajBMP: a ".BMP" over 500000 bytes, anything else over 50000.
+bool pictureNeedsQuestion(const QString &fileName, qint64 size);
+// A stored picture: first byte "B" is a Windows bitmap, anything else a JPEG.
+bool isBitmapPicture(const QByteArray &bytes);
+QImage pictureFromBytes(const QByteArray &bytes);
+
+class TFrData : public QObject {
+    Q_OBJECT
+public:
+    explicit TFrData(BankSession &session, QObject *parent = nullptr);
+    ~TFrData() override;
+
+    BankDatabase &IBDatabase1() { return *m_db; }
+    BankDatabase &database() { return *m_db; }
+    BankSession &session() { return m_session; }
+
+    Dataset *QueryZB, *IBDataSet_A, *IBDataSet_D, *IBDataSet_T, *IBDataSet_Y, *IBDataSet_P, *IBDataSet_R,
+        *IBDataSet_G, *IBDataSet_H, *IBDataSet_B, *IBDataSet_BG, *IBDataSet_S, *QueryH, *QueryTMP;
+    Dataset *dataset(const QString &component) const;
+    QList<Dataset *> datasets() const { return m_all; }
+
+    // Fields of the module.
+    bool QueryZB_Zmiany = false;
+    bool ToMojEvent = false;
+    QList<int> DBGrid_A_Sel, DBGrid_D_Sel, DBGrid_T_Sel, DBGrid_Y_Sel, DBGrid_G_Sel;
+
+    // Links of open windows (null while closed).
+    void setTaskEditor(TaskEditorLink *editor) { m_editor = editor; }
+    TaskEditorLink *taskEditor() const { return m_editor; }
+    void setTestBuilder(TestBuilderLink *builder) { m_builder = builder; }
+    void setSelectionGrids(SelectionGrids *grids) { m_grids = grids; }
+    void setSchemaWindowOpen(bool open) { m_schemaWindow = open; }
+    // Set around saves that must not ask (events, idle supervision, the editor's own save, spell check).
+    void setSavingWithoutAsking(bool on) { m_noQuestion = on; }
+    bool savingWithoutAsking() const { return m_noQuestion; }
+    bool applyingOtherUsersChange() const { return m_applyingOther; }
+
+    // Opening and closing (Part of the bank's preparation).
+    bool OtworzBazy();
+    void ZamknijBazy();
+    void InneTabeleSQLupdate();
+    void ZadaniaSQLupdate();
+
+    bool ZablokujRekord(int id, const QString &table);
+    void FiltrujTematy();
+    void CzyJestDzial(bool hasSection);
+    QVariant Ile_Wariantow(const QVariant &typeId);
+    QVariant War_Wypisane(const QVariant &typeId);
+    bool PustyRekordQueryZB();
+    Button CzyZapiszZmianyQQ();
+    void Szkodnicy();
+    void ZaznaczWybraneRekordy(const QString &gridName, const QList<int> &ids);
+
+    // Pictures.
+    void JestBitmapa(PictureWindow &w, const QString &tableAndFilter, const QVariant &id);
+    void PokazBitmape(PictureWindow &w, Dataset &pictures);
+    bool DodajBMP(Dataset &pictures, Dataset &owner);
+    bool ZapiszBMP(Dataset &pictures);
+
+    // The name of a new print schema ("Nowy schemat", "Nowy schemat2", …).
+    QString NowySchematNazwa();
+    // Appends a print schema with that name (posted at once while the schema window is open).
+    bool NowySchemat();
+
+    // Events of a server bank with the table ZU.
+    void startEvents();
+    void stopEvents();
+    void handleEvent(const QString &name);
+
+    // The one place where a write of bank data is noted: the change flags of the backups.
+    void noteBankWrite();
+    // Runs a statement that changes bank data on the shared transaction.
+    void executeWrite(const QStringList &lines);
+
+Q_SIGNALS:
+    void datasetsOpened(const QString &bankName);        // caption, network window, commands
+    void userAccountsMenuVisible(bool visible);          // NetUzytkownicy
+    void taskCountsChanged();                            // IleZadanWBazie
+    void connectedUsers(bool visible, const QString &text);  // Label1 of the main window
+    void idleCounterReset();
+    void idleCounterSet(int value);
+    void endProgram();                                   // "TurnOff!"
+    void othersChanged();                                // "Changed" posted by another user
+    void eventsError(const QString &text);
+
+private:
+    Dataset *make(const QString &component);
+    void wireTasks();
+    void wireLists();
+    void applyStatements(Dataset *ds);
+    void QueryZBBeforePost();
+    void QueryZBAfterPost();
+    void QueryZBAfterScroll();
+    void commitRetaining();
+    bool serverBank() const;
+
+    BankSession &m_session;
+    std::unique_ptr<BankDatabase> m_db;
+    QList<Dataset *> m_all;
+    TaskEditorLink *m_editor = nullptr;
+    TestBuilderLink *m_builder = nullptr;
+    SelectionGrids *m_grids = nullptr;
+    bool m_schemaWindow = false;
+    bool m_noQuestion = false;
+    bool m_applyingOther = false;
+    std::unique_ptr<fb::EventListener> m_events;
+};
+
+}

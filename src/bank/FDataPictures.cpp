@@ -1,0 +1,198 @@
+// Pictures of tasks and groups, and the events of server banks.
+#include "FData.h"
+#include "fb/EventListener.h"
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace pyt::bank {
+
+bool pictureNeedsQuestion(const QString &fileName, qint64 size)
+{
+    const bool bmp = QFileInfo(fileName).suffix().toUpper() == QLatin1String("BMP");
+    return bmp ? size > 500000 : size > 50000;
+}
+
+bool isBitmapPicture(const QByteArray &bytes)
+{
+    return bytes.startsWith('B');
+}
+
+QImage pictureFromBytes(const QByteArray &bytes)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader r(&buf, isBitmapPicture(bytes) ? "BMP" : "JPEG");
+    return r.read();
+}
+
+void TFrData::JestBitmapa(PictureWindow &w, const QString &tableAndFilter, const QVariant &id)
+{
+    w.clearImage();
+    w.setPictureButtonsEnabled(false);
+    if (QueryZB->isEmpty()) {
+        w.setPictureScrollBar(false, 0);
+        return;
+    }
+    // Task pictures live in IBDataSet_B, group pictures in IBDataSet_BG.
+    Dataset *pics = tableAndFilter.startsWith(QLatin1String("BITMAPYGRUP")) ? IBDataSet_BG : IBDataSet_B;
+    pics->setSelectSQL({QStringLiteral("SELECT * FROM ") + tableAndFilter + (id.isNull() ? QStringLiteral("0") : id.toString())
+                        + QStringLiteral(" ORDER BY ID ASC")});
+    pics->open();
+    pics->fetchAll();
+    const int count = pics->recordCount();
+    w.setPictureCaption(QStringLiteral("Dołączone ilustracje: ") + QString::number(count));
+    w.setPictureScrollBar(count >= 2, std::max(0, count - 1));
+    if (count >= 1)
+        PokazBitmape(w, *pics);
+}
+
+void TFrData::PokazBitmape(PictureWindow &w, Dataset &pictures)
+{
+    w.setImage(pictureFromBytes(pictures.value(QStringLiteral("BITMAPA")).toByteArray()));
+    w.setPictureButtonsEnabled(true);
+}
+
+bool TFrData::DodajBMP(Dataset &pictures, Dataset &owner)
+{
+    FileDialog d;
+    d.mode = FileDialog::Open;
+    d.filter = QStringLiteral("Bitmapa(*.BMP)|*.BMP|Plik skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    const QString file = Prompter::current().chooseFile(d);
+    if (file.isEmpty())
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw UserError(QStringLiteral("Nie można otworzyć pliku: ") + file);
+    if (pictureNeedsQuestion(file, f.size())) {
+        Message m{QStringLiteral("Pytalnik"), QString::fromUtf8(datamsg::kBigPicture), Icon::Warning, Yes | No, No, true};
+        if (Prompter::current().show(m) != Yes)
+            return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (owner.state() == DatasetState::Insert && !owner.post())
+        return false;
+    if (!pictures.isOpen())
+        pictures.open();
+    if (!pictures.append())
+        return false;
+    if (&pictures == IBDataSet_BG)
+        pictures.setValue(QStringLiteral("NR_GRUPY"), owner.value(QStringLiteral("ID")));
+    else
+        pictures.setValue(QStringLiteral("NR_ZADANIA"), owner.value(QStringLiteral("ID")));
+    pictures.setValue(QStringLiteral("BITMAPA"), bytes);
+    if (!pictures.post())
+        return false;
+    noteBankWrite();
+    commitRetaining();
+    return true;
+}
+
+bool TFrData::ZapiszBMP(Dataset &pictures)
+{
+    const QByteArray bytes = pictures.value(QStringLiteral("BITMAPA")).toByteArray();
+    if (bytes.isEmpty())
+        return false;
+    FileDialog d;
+    d.mode = FileDialog::Save;
+    const bool bmp = isBitmapPicture(bytes);
+    d.defaultSuffix = bmp ? QStringLiteral("BMP") : QStringLiteral("JPG");
+    d.filter = bmp ? QStringLiteral("Bitmapa(*.BMP)|*.BMP|Wszystkie(*.*)|*.*")
+                   : QStringLiteral("Obraz skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    const QString file = Prompter::current().chooseFile(d);
+    if (file.isEmpty())
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw UserError(QStringLiteral("Nie można zapisać pliku: ") + file);
+    return true;
+}
+
+// ---- events and connected users ----
+
+void TFrData::Szkodnicy()
+{
+    QStringList names;
+    try {
+        fb::Statement st(m_db->transaction(), QStringLiteral("SELECT Nazwa FROM ZU"));
+        st.execute();
+        while (st.next())
+            names << st.value(0).toString().trimmed();
+    } catch (const fb::Error &) {
+        names.clear();
+    }
+    if (names.size() < 2) {
+        Q_EMIT connectedUsers(false, QString());
+        return;
+    }
+    Q_EMIT connectedUsers(true, QStringLiteral("Podłączeni: ") + names.join(QStringLiteral(", ")));
+}
+
+void TFrData::startEvents()
+{
+    stopEvents();
+    if (m_session.NoZuTable || !m_db->connected())
+        return;
+    m_events = std::make_unique<fb::EventListener>();
+    connect(m_events.get(), &fb::EventListener::eventPosted, this, [this](const QString &name, int) { handleEvent(name); });
+    try {
+        m_events->listen(m_db->attachment(), {QStringLiteral("Changed"), QStringLiteral("Commit!"), QStringLiteral("NOP"),
+                                              QStringLiteral("TurnOff!"), QStringLiteral("UserFj")});
+    } catch (const fb::Error &) {
+        m_events.reset();
+        Q_EMIT eventsError(QStringLiteral("EventsError"));
+    }
+}
+
+void TFrData::stopEvents()
+{
+    if (!m_events)
+        return;
+    try {
+        m_events->stop();
+    } catch (const fb::Error &) {
+    }
+    m_events.reset();
+}
+
+void TFrData::handleEvent(const QString &name)
+{
+    try {
+        if (name == QLatin1String("Changed")) {
+            if (!ToMojEvent && m_editor) {
+                m_editor->showChangeMarker(true);
+                m_editor->showChangeBalloon(QString::fromUtf8(datamsg::kChangedBalloon));
+            }
+            if (!ToMojEvent)
+                Q_EMIT othersChanged();
+            ToMojEvent = false;
+        } else if (name == QLatin1String("UserFj")) {
+            Szkodnicy();
+        } else if (name == QLatin1String("Commit!") || name == QLatin1String("TurnOff!")) {
+            const bool quiet = m_noQuestion;
+            m_noQuestion = true;
+            m_applyingOther = true;
+            if (QueryZB->editing())
+                QueryZB->post();
+            m_db->commit();
+            m_noQuestion = quiet;
+            m_applyingOther = false;
+            if (name == QLatin1String("Commit!")) {
+                QueryZB_Zmiany = false;
+                if (m_editor)
+                    m_editor->resetMarks();
+                for (Dataset *ds : m_all)
+                    ds->close();
+                OtworzBazy();
+            } else {
+                Q_EMIT endProgram();
+            }
+        }
+    } catch (...) {
+        m_applyingOther = false;  // errors inside the reactions are ignored
+    }
+}
+
+}
