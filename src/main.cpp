@@ -1,6 +1,54 @@
+// Pytalnik Mini 4, the desktop program.
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/FDklr.h"
+#include "app/FMain.h"
+#include "app/QtPrompter.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
 #include <QApplication>
+#include <QTimer>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    pyt::AppState &state = pyt::appState();
+
+    // Held until the process ends; a second process on a local bank stops at the first show.
+    pyt::SingleInstance marker;
+    state.AnotherInstanceRunning = marker.anotherRunning();
+
+    QApplication::setApplicationName(pyt::ApplicationTitle);
+    QApplication::setApplicationVersion(QStringLiteral(PYTALNIK_VERSION));
+    state.DdeRetriesLeft = 20;
+    pyt::QtPrompter prompter;
+    pyt::Prompter::setCurrent(&prompter);
+
+    QPointer<TAboutBox> splash = new TAboutBox(true);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    // The data module joins here, before the main window, once it exists.
+    state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
+
+    TFrmMain FrmMain;
+    FrmMain.setSplash(splash);
+    // The date picker and the printing-progress window join here, hidden until needed.
+
+    state.RememberAsLocal = true;
+    state.HistoryTags.clear();
+    if (pyt::parseCommandLine(app.arguments().mid(1), state)) {
+        prompter.show({pyt::Prompter::titleCaption(), pyt::BankFileOnlyMessage, pyt::Icon::None, pyt::Ok, pyt::Ok});
+        delete splash;
+    }
+
+    // For smoke tests: close the main window (through its close handler) once it has shown.
+    if (qEnvironmentVariableIntValue("PYTALNIK_QUIT_AFTER_SHOW"))
+        QObject::connect(&FrmMain, &TFrmMain::firstShown, &FrmMain, &QWidget::close, Qt::QueuedConnection);
+
+    FrmMain.show();
+    const int rc = QApplication::exec();
+    delete splash;
+    return rc;
 }

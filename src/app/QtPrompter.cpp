@@ -1,0 +1,96 @@
+#include "QtPrompter.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <utility>
+
+namespace pyt {
+
+namespace {
+constexpr std::pair<Button, QMessageBox::StandardButton> ButtonMap[] = {
+    {Ok, QMessageBox::Ok},         {Cancel, QMessageBox::Cancel},     {Yes, QMessageBox::Yes},
+    {No, QMessageBox::No},         {Abort, QMessageBox::Abort},       {Retry, QMessageBox::Retry},
+    {Ignore, QMessageBox::Ignore}, {YesToAll, QMessageBox::YesToAll}, {NoToAll, QMessageBox::NoToAll},
+};
+
+QMessageBox::Icon qtIcon(Icon i)
+{
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+}
+
+Button QtPrompter::show(const Message &m)
+{
+    QMessageBox box(qtIcon(m.icon), m.caption, m.text, QMessageBox::NoButton, parentWindow());
+    for (auto [ours, qt] : ButtonMap)
+        if (m.buttons & ours)
+            box.addButton(qt);
+    for (auto [ours, qt] : ButtonMap)
+        if (m.defaultButton == ours)
+            box.setDefaultButton(qt);
+    if (m.stayOnTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int clicked = box.exec();
+    for (auto [ours, qt] : ButtonMap)
+        if (clicked == qt)
+            return ours;
+    // Closed without a button (Escape, window close): the box's escape answer.
+    if (m.buttons & Cancel)
+        return Cancel;
+    if (m.buttons & No)
+        return No;
+    return (m.buttons & Ok) ? Ok : NoButton;
+}
+
+std::optional<QString> QtPrompter::input(const QString &caption, const QString &prompt, const QString &value,
+                                         bool password)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(parentWindow(), caption, prompt,
+                                            password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString QtPrompter::chooseFile(const FileDialog &d)
+{
+    QFileDialog dlg(parentWindow(), d.caption, d.folder, d.filter);
+    switch (d.mode) {
+    case FileDialog::Open:
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialog::Save:
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmOverwrite);
+        break;
+    case FileDialog::Folder:
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (!d.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(d.defaultSuffix);
+    if (!d.fileName.isEmpty())
+        dlg.selectFile(d.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The program's prompter: Qt message boxes, input boxes and file dialogs, parented to the active
+// window and kept on top when the message asks for it.
+#include "platform/Prompter.h"
+
+namespace pyt {
+
+class QtPrompter : public Prompter {
+public:
+    Button show(const Message &m) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value,
+                                 bool password) override;
+    QString chooseFile(const FileDialog &d) override;
+};
+
+}

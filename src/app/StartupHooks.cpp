@@ -1,0 +1,9 @@
+#include "StartupHooks.h"
+
+namespace pyt {
+StartupHooks &startupHooks()
+{
+    static StartupHooks hooks;
+    return hooks;
+}
+}
