@@ -1,6 +1,8 @@
 // pytalnik-cli new BANK / check BANK: creating a bank and the check-and-prepare of a bank without
 // windows. Works on exactly the bank given: no sample bank on a first run, no remembered bank.
 #include "CliCommand.h"
+#include "DataCheck.h"
+#include "bank/FData.h"
 #include "bank/BankCheck.h"
 #include "bank/Schema.h"
 #include "platform/Prompter.h"
@@ -92,11 +94,14 @@ int runCheck(const QStringList &argsIn)
     s.RememberAsLocal = !isServerBankName(args.first());
     CliPrompter prompter(yes);
     CliHost host;
-    BankDatabase db;
+    TFrData data(s);  // the datasets are opened as the program opens them
+    BankDatabase &db = data.database();
     try {
         if (!ustaw_konfiguracje(db, s, host, absoluteBank(args.first())))
             return 1;
         report(db, s);
+        if (!openDatasetsReport(data))
+            return 1;
         db.disconnect();
         return 0;
     } catch (const UserError &e) {
