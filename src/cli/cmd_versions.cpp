@@ -1,0 +1,141 @@
+// versions: the test versions engine from the command line. Runs the chosen step-4 operations in
+// the order a test builder user presses them and prints every version.
+#include "CliCommand.h"
+#include "bank/BankDatabase.h"
+#include "fb/Firebird.h"
+#include "platform/Prompter.h"
+#include "testbuild/TestVersions.h"
+#include <QHash>
+
+using namespace pyt;
+using namespace pyt::testbuild;
+
+namespace {
+
+// Messages the engine shows (warnings, notices) go to standard error; questions get their
+// default answer.
+class StderrPrompter : public Prompter {
+public:
+    StderrPrompter() : m_previous(&Prompter::current()) { Prompter::setCurrent(this); }
+    ~StderrPrompter() override { Prompter::setCurrent(m_previous); }
+    Button show(const Message &m) override
+    {
+        cli::err(m.text);
+        if (m.defaultButton != NoButton)
+            return m.defaultButton;
+        return (m.buttons & Yes) ? Yes : Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override { return std::nullopt; }
+    QString chooseFile(const FileDialog &) override { return {}; }
+
+private:
+    Prompter *m_previous;
+};
+
+const QString kUsage = QStringLiteral(
+    "versions BANK --ids ID,ID,... --seed S [--versions V] [--by-type] [--shuffle] [--balance] "
+    "[--random-first] [--clock C]");
+
+QString letter(int slot)
+{
+    return QString(QChar(char16_t('A' + slot - 1)));
+}
+
+void print(TestVersions &tv, bank::BankDatabase &db, int versions)
+{
+    // The number of variants of each task's type, to print only the slots the task uses.
+    QHash<int, int> variants;
+    fb::Statement st(db.transaction(), QStringLiteral(
+        "SELECT Z.ID, T.ILEWARIANTOW FROM ZADANIA Z LEFT JOIN TYPY T ON T.ID = Z.NR_TYPU"));
+    st.execute();
+    while (st.next())
+        variants.insert(st.value(0).toInt(), st.isNull(1) ? 0 : qBound(0, st.value(1).toInt(), kSlots));
+
+    const int n = tv.grid().ilewGridzie();
+    QString out = QStringLiteral("Ziarno: %1\n").arg(tv.Ziarno());
+    for (int v = 1; v <= versions; ++v) {
+        out += QStringLiteral("\nWersja %1\npoz.\tID\tklucz\tkolejność odpowiedzi (pole=wariant)\n").arg(v);
+        for (int pos = 1; pos <= n; ++pos) {
+            const int row = v == 1 ? pos : tv.przeplot(pos, v - 1);
+            const int id = tv.grid().idNumber(row);
+            QStringList order;
+            for (int s = 1; s <= variants.value(id); ++s)
+                order << letter(s) + QLatin1Char('=') + QString::number(tv.OryginalnyWariant(pos, v, s));
+            out += QStringLiteral("%1\t%2\t%3\t%4\n").arg(pos).arg(id).arg(tv.KluczzMieszanego(pos, v), order.join(QLatin1Char(' ')));
+        }
+        QStringList counts;
+        if (tv.PoliczRozklad(v))
+            for (int l = 1; l <= tv.MaksDyst(); ++l)
+                counts << letter(l) + QLatin1Char('=') + QString::number(tv.Rozklad(v, l));
+        out += QStringLiteral("Rozkład: %1\n").arg(counts.join(QLatin1Char(' ')));
+    }
+    cli::out(out);
+}
+
+int run(QStringList args)
+{
+    const QString idsText = cli::takeOption(args, QStringLiteral("--ids"));
+    const QString seedText = cli::takeOption(args, QStringLiteral("--seed"));
+    const QString versionsText = cli::takeOption(args, QStringLiteral("--versions"), QStringLiteral("1"));
+    const QString clockText = cli::takeOption(args, QStringLiteral("--clock"));
+    const bool byType = cli::takeFlag(args, QStringLiteral("--by-type"));
+    const bool shuffle = cli::takeFlag(args, QStringLiteral("--shuffle"));
+    const bool balance = cli::takeFlag(args, QStringLiteral("--balance"));
+    const bool randomFirst = cli::takeFlag(args, QStringLiteral("--random-first"));
+    bool seedOk = false, versionsOk = false, clockOk = true;
+    const qint64 seed = seedText.toLongLong(&seedOk);
+    const int versions = versionsText.toInt(&versionsOk);
+    const quint64 clock = clockText.isEmpty() ? 0 : clockText.toULongLong(&clockOk);
+    if (args.size() != 1 || idsText.isEmpty() || !seedOk || seed < INT_MIN || seed > UINT_MAX || !versionsOk
+        || versions < 1 || versions > kVersions || !clockOk) {
+        cli::err(QStringLiteral("Użycie: pytalnik-cli ") + kUsage);
+        return 2;
+    }
+    TestRows grid;
+    for (const QString &part : idsText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (!ok || id <= 0) {
+            cli::err(QStringLiteral("Nieprawidłowy numer zadania: %1").arg(part));
+            return 2;
+        }
+        grid.append(QString::number(id));
+    }
+    if (grid.ilewGridzie() > kMaxTasks) {
+        cli::err(QStringLiteral("Test może mieć najwyżej %1 zadań.").arg(kMaxTasks));
+        return 2;
+    }
+
+    StderrPrompter prompter;
+    try {
+        bank::BankDatabase db;
+        db.connect(args.first(), bank::BankSession{});
+        Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));
+        TestVersions tv(grid, [&db]() -> fb::Transaction & { return db.transaction(); }, generator);
+        tv.setZiarno(qint32(quint32(seed)));
+        tv.InicjujPrzeplot_i_Klucz();
+        if (randomFirst)
+            tv.buttonMieszaj1wer();
+        if (byType)
+            tv.buttonGrupujWgTypu();
+        if (shuffle)
+            tv.buttonMieszaj();
+        if (balance)
+            tv.buttonRownaj();
+        print(tv, db, versions);
+        db.disconnect();
+    } catch (const UserError &e) {
+        cli::err(e.text());
+        return 1;
+    } catch (const fb::Error &e) {
+        cli::err(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+}
+
+static CliCommand versionsCommand{QStringLiteral("versions"), kUsage,
+                                  QStringLiteral("wersje testu: przeplot, kolejność odpowiedzi i wyrównanie klucza"),
+                                  [](const QStringList &args) { return run(args); }};
