@@ -60,6 +60,9 @@ struct Statement::Impl {
     std::vector<QVariant> values;  // bound values by position
     bool rowValid = false;
     QHash<QString, int> columns;
+    // The output layout, read once: fetching large results calls these for every field.
+    struct Col { unsigned type, offset, nullOffset, length, charset; int scale; };
+    std::vector<Col> cols;
 };
 
 QString parseNamedParams(const QString &sql, QStringList *names)
@@ -118,8 +121,12 @@ Statement::Statement(Transaction &tr, const QString &sql) : m_tr(tr), d(std::mak
         d->out.meta = d->stmt->getOutputMetadata(st);
         d->out.buf.resize(d->out.meta->getMessageLength(st));
         const unsigned cnt = d->out.meta->getCount(st);
-        for (unsigned i = 0; i < cnt; ++i)
+        for (unsigned i = 0; i < cnt; ++i) {
             d->columns.insert(QString::fromUtf8(d->out.meta->getAlias(st, i)).toUpper(), int(i));
+            IMessageMetadata *m = d->out.meta;
+            d->cols.push_back({m->getType(st, i) & ~1u, m->getOffset(st, i), m->getNullOffset(st, i), m->getLength(st, i),
+                               m->getCharSet(st, i), m->getScale(st, i)});
+        }
         IMessageMetadata *inMeta = d->stmt->getInputMetadata(st);
         d->values.resize(inMeta->getCount(st));
         inMeta->release();
@@ -319,7 +326,7 @@ int Statement::rowsAffected() const
 
 int Statement::columnCount() const
 {
-    return int(detail::run([&](detail::Status *st) { return d->out.meta->getCount(st); }));
+    return int(d->cols.size());
 }
 
 QString Statement::columnName(int i) const
@@ -355,9 +362,7 @@ bool Statement::isNull(int i) const
 {
     if (!d->rowValid || i < 0 || i >= columnCount())
         return true;
-    return detail::run([&](detail::Status *st) {
-        return *reinterpret_cast<const short *>(d->out.buf.data() + d->out.meta->getNullOffset(st, unsigned(i))) != 0;
-    });
+    return *reinterpret_cast<const short *>(d->out.buf.data() + d->cols[size_t(i)].nullOffset) != 0;
 }
 
 BlobId Statement::blobId(int i) const
@@ -365,13 +370,11 @@ BlobId Statement::blobId(int i) const
     BlobId id;
     if (isNull(i))
         return id;
-    detail::run([&](detail::Status *st) {
-        ISC_QUAD q;
-        memcpy(&q, d->out.buf.data() + d->out.meta->getOffset(st, unsigned(i)), sizeof q);
-        id.high = quint32(q.gds_quad_high);
-        id.low = q.gds_quad_low;
-        id.null = false;
-    });
+    ISC_QUAD q;
+    memcpy(&q, d->out.buf.data() + d->cols[size_t(i)].offset, sizeof q);
+    id.high = quint32(q.gds_quad_high);
+    id.low = q.gds_quad_low;
+    id.null = false;
     return id;
 }
 
@@ -388,18 +391,18 @@ QVariant Statement::value(int i) const
     if (isNull(i))
         return QVariant();
     const Attachment &att = m_tr.attachment();
-    return detail::run([&](detail::Status *st) -> QVariant {
-        IMessageMetadata *m = d->out.meta;
-        const unsigned char *p = d->out.buf.data() + m->getOffset(st, unsigned(i));
-        const unsigned t = m->getType(st, unsigned(i)) & ~1u;
-        const int scale = m->getScale(st, unsigned(i));
-        const bool octets = m->getCharSet(st, unsigned(i)) == CS_OCTETS;
+    const Impl::Col &c = d->cols[size_t(i)];
+    return [&]() -> QVariant {  // no status needed: nothing here calls the client library but readBlob
+        const unsigned char *p = d->out.buf.data() + c.offset;
+        const unsigned t = c.type;
+        const int scale = c.scale;
+        const bool octets = c.charset == CS_OCTETS;
         auto num = [&](qint64 x) -> QVariant {
             return scale < 0 ? QVariant(double(x) / double(pow10(-scale))) : QVariant(x);
         };
         switch (t) {
         case SQL_TEXT: {
-            const QByteArrayView b(reinterpret_cast<const char *>(p), qsizetype(m->getLength(st, unsigned(i))));
+            const QByteArrayView b(reinterpret_cast<const char *>(p), qsizetype(c.length));
             return octets ? QVariant(b.toByteArray()) : QVariant(decodeText(att, b));
         }
         case SQL_VARYING: {
@@ -436,7 +439,7 @@ QVariant Statement::value(int i) const
         default:
             throw Error(QStringLiteral("Nieobsługiwany typ kolumny %1").arg(t));
         }
-    });
+    }();
 }
 
 std::vector<QVariantList> Statement::fetchAll()
