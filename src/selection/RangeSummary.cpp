@@ -1,0 +1,222 @@
+#include "selection/RangeSummary.h"
+#include "selection/SelectionApply.h"
+#include "selection/SelectionQuery.h"
+#include <QLocale>
+#include <cmath>
+
+namespace pyt::selection {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+struct Def {
+    SummaryOp op;
+    const char *name;
+    QStringList before;  // lines before the restriction
+    QString opening;     // the restriction's opening line
+    QStringList after;
+};
+
+const std::vector<Def> &defs()
+{
+    auto L = [](const char *s) { return QString::fromLatin1(s); };
+    auto avg = [&](SummaryOp op, const char *name, const char *column) {
+        return Def{op, name, {L("select AVG(h.") + L(column) + L(") SRED"), L("from historia h")}, L("where h.nr_zadania in("),
+                   {L("group by h.nr_zadania"), L("ORDER BY AVG(h.") + L(column) + L(")")}};
+    };
+    auto latest = [&](SummaryOp op, const char *name, const char *alias, const char *column) {
+        const QString a = L(alias);
+        return Def{op, name,
+                   {L("select ") + a + L(".") + L(column) + L(" from historia ") + a,
+                    L("where ") + a + L(".DATA = (select max(d.DATA) from HISTORIA d"),
+                    L("where d.NR_ZADANIA = ") + a + L(".NR_ZADANIA)")},
+                   L("and ") + a + L(".NR_ZADANIA in("), {L("order by ") + a + L(".") + L(column)}};
+    };
+    static const std::vector<Def> d{
+        {SummaryOp::ZakresDatUtworzenia, "ZakresDatUtworzenia", {L("select min(X.data) Mn, max(X.data) Mx from zadania X")},
+         L("where X.id in("), {}},
+        {SummaryOp::ZakresUzyc, "ZakresUzyc",
+         {L("select count(h.ID) as ile from zadania X"), L(" left join historia h on (X.id = h.NR_zadania)")},
+         L("where X.id in("), {L(" group by h.nr_zadania"), L("ORDER BY ILE ASC")}},
+        {SummaryOp::ZakresDatUzycia, "ZakresDatUzycia", {L("select max(h.data) Mx from historia h")},
+         L("where h.nr_zadania in("), {L(" group by h.nr_zadania"), L("ORDER BY Mx ASC")}},
+        avg(SummaryOp::ZakresLatwosciSrednio, "ZakresLatwosciSrednio", "latwosc"),
+        latest(SummaryOp::ZakresLatwosciOstatnio, "ZakresLatwosciOstatnio", "L", "latwosc"),
+        avg(SummaryOp::ZakresMocySrednio, "ZakresMocySrednio", "moc"),
+        latest(SummaryOp::ZakresMocyOstatnio, "ZakresMocyOstatnio", "m", "moc"),
+        avg(SummaryOp::ZakresOpuszczenSrednio, "ZakresOpuszczenSrednio", "OPUSZCZENIA"),
+        latest(SummaryOp::ZakresOpuszczenOstatnio, "ZakresOpuszczenOstatnio", "L", "OPUSZCZENIA"),
+    };
+    return d;
+}
+
+const Def &def(SummaryOp op)
+{
+    for (const Def &d : defs())
+        if (d.op == op)
+            return d;
+    return defs().front();
+}
+
+enum class Kind { Dates, Uses, LastUse, Easiness, Power, Omissions };
+
+Kind kindOf(SummaryOp op)
+{
+    switch (op) {
+    case SummaryOp::ZakresDatUtworzenia: return Kind::Dates;
+    case SummaryOp::ZakresUzyc: return Kind::Uses;
+    case SummaryOp::ZakresDatUzycia: return Kind::LastUse;
+    case SummaryOp::ZakresLatwosciSrednio:
+    case SummaryOp::ZakresLatwosciOstatnio: return Kind::Easiness;
+    case SummaryOp::ZakresMocySrednio:
+    case SummaryOp::ZakresMocyOstatnio: return Kind::Power;
+    default: return Kind::Omissions;
+    }
+}
+
+QString title(Kind k)
+{
+    switch (k) {
+    case Kind::Dates: return QStringLiteral("zadania zostały utworzone:");
+    case Kind::Uses:
+    case Kind::LastUse: return QStringLiteral("zadania były używane:");
+    case Kind::Easiness: return QStringLiteral("zadania mają łatwości:");
+    case Kind::Power: return QStringLiteral("zadania mają moc różn.:");
+    case Kind::Omissions: return QStringLiteral("zadania mają frakcję opuszczeń:");
+    }
+    return {};
+}
+
+QDate dateOf(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+// The value as the bank gives it: whole numbers plain, scaled numbers with a full stop.
+QString asReturned(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+}  // namespace
+
+QString summaryName(SummaryOp op)
+{
+    return QString::fromLatin1(def(op).name);
+}
+
+std::optional<SummaryOp> summaryFromName(const QString &name)
+{
+    for (const Def &d : defs())
+        if (name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
+            return d.op;
+    return std::nullopt;
+}
+
+QStringList summaryStatement(SummaryOp op, const QStringList &taskStatement, bool selectionCurrent)
+{
+    const Def &d = def(op);
+    QStringList lines = d.before;
+    if (selectionCurrent && !conditionText(taskStatement).isEmpty()) {
+        lines = ZmienSQL(lines + QStringList{d.opening}, taskStatement);
+        lines << QStringLiteral(")");
+    }
+    return lines + d.after;
+}
+
+RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &upper, bool selectionCurrent)
+{
+    const Kind k = kindOf(op);
+    RangeSummary r;
+    r.lower = lower;
+    r.upper = upper;
+    auto none = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
+    switch (k) {
+    case Kind::Dates:
+    case Kind::LastUse: {
+        // An empty selection has no creation dates either; both read as "no data".
+        auto date = [&](const QVariant &v, const QString &prefix, int &tag, QString &hint) {
+            if (none(v)) {
+                tag = 0;
+                hint = prefix + QStringLiteral("brak danych");
+            } else {
+                tag = dayNumber(dateOf(v));
+                hint = prefix + QLocale().toString(dateOf(v), QLocale::ShortFormat);
+            }
+        };
+        date(lower, QStringLiteral("od: "), r.lowerTag, r.lowerHint);
+        date(upper, QStringLiteral("do: "), r.upperTag, r.upperHint);
+        break;
+    }
+    case Kind::Uses:
+        r.lowerTag = lower.toInt();
+        r.upperTag = upper.toInt();
+        r.lowerHint = QStringLiteral("min: ") + QString::number(r.lowerTag);
+        r.upperHint = QStringLiteral("max: ") + QString::number(r.upperTag);
+        break;
+    default: {
+        const double scale = k == Kind::Power ? 100.0 : 1.0;
+        auto value = [&](const QVariant &v, const QString &prefix, int &tag, QString &hint) {
+            if (none(v)) {
+                tag = 0;
+                hint = prefix + QStringLiteral("brak danych");
+            } else {
+                tag = int(std::lround(v.toDouble() * scale));
+                hint = prefix + asReturned(v);
+            }
+        };
+        value(lower, QStringLiteral("min: "), r.lowerTag, r.lowerHint);
+        value(upper, QStringLiteral("max: "), r.upperTag, r.upperHint);
+    }
+    }
+    r.balloonHeader = (selectionCurrent ? QStringLiteral("Wybrane ") : QStringLiteral("Wszystkie ")) + title(k);
+    r.balloonText = r.lowerHint + QStringLiteral(" - ") + r.upperHint + (k == Kind::Uses ? QStringLiteral(" razy") : QString());
+    return r;
+}
+
+RangeSummary runSummary(bank::TFrData &data, SummaryOp op, bool selectionCurrent)
+{
+    ZamknijQueryTMP(data);
+    bank::Dataset *q = data.QueryTMP;
+    q->setSelectSQL(summaryStatement(op, data.QueryZB->selectSQL(), selectionCurrent));
+    QVariant lower, upper;
+    try {
+        q->open();
+        if (op == SummaryOp::ZakresDatUtworzenia) {
+            if (q->first()) {
+                lower = q->value(0);
+                upper = q->value(1);
+            }
+        } else {
+            // Empty values sort first: the lower value is the first one that is not empty.
+            for (bool more = q->first(); more; more = q->next()) {
+                const QVariant v = q->value(0);
+                if (v.isNull())
+                    continue;
+                if (lower.isNull())
+                    lower = v;
+                upper = v;
+            }
+        }
+    } catch (...) {
+        ZamknijQueryTMP(data);
+        throw;
+    }
+    ZamknijQueryTMP(data);
+    return summaryResult(op, lower, upper, selectionCurrent);
+}
+
+int dayNumber(const QDate &d)
+{
+    return d.isValid() ? int(kDayZero.daysTo(d)) : 0;
+}
+
+QDate dateOfDayNumber(int n)
+{
+    return n == 0 ? QDate() : kDayZero.addDays(n);
+}
+
+}
