@@ -2,30 +2,17 @@
 // The process-wide state: one instance, created before any window, read and written by every
 // subsystem through appState().
 #include "app/WindowGeometry.h"
+#include "bank/BankSession.h"
 #include <QString>
 
 namespace pyt {
 
 inline const QString ApplicationTitle = QStringLiteral("Pytalnik Mini 4");
 
-struct AppState {
-    // Bank to open at start, or the open bank: a local path or address:path (see BankName.h).
-    QString CurrentBankName;
-    // A bank chosen for creation, import or a network connection, before it becomes current.
-    QString NewBankName;
-    // Login strings of server banks. They are 8-bit strings in the ANSI code page: whatever is
-    // assigned to them goes through ansi8() so characters outside it are lost the same way.
-    QString NetworkUser;
-    QString NetworkPassword;  // never from the command line or the settings
-    QString NetworkRole;
-    QString LastServerBank;   // address:path last typed into the network window
-    // Switch 1: history tag letters restricting the selection ("*" or empty: no restriction).
-    QString SelectionTags;
-    // Switch 2: history tag letters for new history entries and the history views.
-    QString HistoryTags;
-    // Set: a bank opened successfully is remembered as Baza; clear (network start from the
-    // command line): as IP_Address.
-    bool RememberAsLocal = true;
+// The bank part (bank name, login strings, tag switches, RememberAsLocal, privileges, version) is
+// the bank session the bank operations take, so the program has one copy of it: pass appState()
+// wherever a bank::BankSession is asked for.
+struct AppState : bank::BankSession {
     bool AnotherInstanceRunning = false;
     // The command line named a bank that was refused: the first show opens no bank at all, not
     // even the remembered one.
@@ -55,7 +42,8 @@ struct AppState {
 // The one instance of the process.
 AppState &appState();
 
-// A login string as the 8-bit ANSI string it is kept as (characters outside become '?').
+// A login string (NetworkUser, NetworkPassword, NetworkRole, LastServerBank) as the 8-bit ANSI
+// string it is kept as: characters outside the code page become '?'.
 QString ansi8(const QString &text);
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The About window; at start-up it also serves as the splash window, without its buttons.
+// Closing releases it, so it is always created with new.
 #include <QDialog>
 
 class QLabel;

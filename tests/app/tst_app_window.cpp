@@ -3,12 +3,15 @@
 #include "IsolatedUser.h"
 #include "TestSupport.h"
 #include "app/AppState.h"
+#include "app/FDklr.h"
 #include "app/FMain.h"
 #include "app/FirstShow.h"
 #include "app/Settings.h"
 #include "app/StartupHooks.h"
 #include "platform/Prompter.h"
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -247,6 +250,26 @@ private Q_SLOTS:
         installHooks();
         showFirstTime(w);
         QTEST(m_calls.selection, "runs");
+    }
+
+    void aboutBoxAsSplash()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral(PYTALNIK_VERSION));
+        QPointer<TAboutBox> splash = new TAboutBox(true);
+        splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QCOMPARE(splash->ProductName->text(), QStringLiteral("Program Pytalnik Mini 4"));
+        QCOMPARE(splash->Version->text(), QStringLiteral("Wersja " PYTALNIK_VERSION));
+        QVERIFY(!splash->OKButton->isVisible() && !splash->Button1->isVisible());
+        const QString dir = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(splash->grab().save(dir + "/Splash.png"));
+        TAboutBox about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("O programie"));
+        QCOMPARE(about.Button1->text(), QStringLiteral("Pomoc"));
+        about.show();
+        QVERIFY(about.OKButton->isVisible() && about.Button1->isVisible());
+        delete splash;
     }
 
     void closeStoresGeometry()
