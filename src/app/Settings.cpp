@@ -66,10 +66,7 @@ void ReadSettings(AppState &state)
 
     QString backup = readSetting(setting::Backup);
     if (backup.isEmpty()) {
-        const bool yes = Prompter::current().show({Prompter::sectionCaption(), backupQuestionText(),
-                                                   Icon::Question, Yes | No, Yes, true})
-                         == Yes;
-        backup = yes ? setting::TrueText : setting::FalseText;
+        backup = Prompter::current().yesNo(backupQuestionText()) ? setting::TrueText : setting::FalseText;
         writeSetting(setting::Backup, backup);
     }
     applyFlag(backup, state.Backup);
