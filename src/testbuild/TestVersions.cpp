@@ -102,6 +102,8 @@ void TestVersions::resizeMieszanie(int rows)
 
 int TestVersions::rowAt(int pos, int ver) const
 {
+    if (ver < 1 || ver > kVersions)
+        return 0;
     if (ver == 1)
         return pos;
     return przeplot(pos, ver - 1);
@@ -265,7 +267,7 @@ QString TestVersions::KluczzMieszanego(int pos, int ver) const
 int TestVersions::OryginalnyWariant(int pos, int ver, int slot) const
 {
     const int row = rowAt(pos, ver);
-    if (row < 1 || row > int(m_mieszanie.size()))
+    if (row < 1 || row > int(m_mieszanie.size()) || slot < 1 || slot > kSlots)
         return 0;
     return m_mieszanie[row - 1][ver - 1][slot - 1];
 }

@@ -100,8 +100,8 @@ public:
     void setMieszaneRownane(bool mieszane, bool rownane) { m_mieszane = mieszane; m_rownane = rownane; }
     bool done(StepButton b) const { return m_done[int(b)]; }
     void setDone(StepButton b, bool done) { m_done[int(b)] = done; }
-    int Rozklad(int ver, int letter) const { return m_rozklad[ver - 1][letter - 1]; }
-    int Nowy(int ver, int letter) const { return m_nowy[ver - 1][letter - 1]; }
+    int Rozklad(int ver, int letter) const { return m_rozklad.at(ver - 1).at(letter - 1); }
+    int Nowy(int ver, int letter) const { return m_nowy.at(ver - 1).at(letter - 1); }
     int MaksDyst() const { return m_maksDyst; }
     int MinDyst() const { return m_minDyst; }
     void setMaksDyst(int v) { m_maksDyst = v; }

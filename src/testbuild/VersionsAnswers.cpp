@@ -95,6 +95,8 @@ bool TestVersions::MieszajOdpowiedzi()
 
 bool TestVersions::PoliczRozklad(int Wer10)
 {
+    if (Wer10 < 1 || Wer10 > kVersions)
+        return false;
     const QHash<int, int> variants = readTypes();
     m_host->WstrzymajWidoki();
     struct Resume {

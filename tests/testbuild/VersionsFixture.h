@@ -15,11 +15,12 @@ using namespace pyt::testbuild;
 
 class Bank {
 public:
+    QString path() const { return m_dir.filePath(QStringLiteral("versions.fdb")); }
     void create()
     {
         QVERIFY(m_dir.isValid());
         fb::CreateParams cp;
-        cp.database = m_dir.filePath(QStringLiteral("versions.fdb"));
+        cp.database = path();
         cp.password = QStringLiteral("vestibule");
         m_att.create(cp);
         for (const QStringList &st : pyt::bank::creationStatements())
@@ -28,6 +29,8 @@ public:
     }
     void close()
     {
+        if (m_tr && m_tr->isActive())
+            m_tr->commit();
         m_tr.reset();
         m_att.close();
     }
