@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTemporaryDir dir;
-    const QString path = args.value(0, dir.filePath(QStringLiteral("bench.fdb")));
+    const QString path = args.value(0).isEmpty() ? dir.filePath(QStringLiteral("bench.fdb")) : args.value(0);
     const int rounds = args.value(1, QStringLiteral("3")).toInt();
     const int n = kMaxTasks;
 
