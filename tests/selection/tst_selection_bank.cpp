@@ -437,6 +437,17 @@ void TestSelectionBank::summariesOfSmallBanks()
     QCOMPARE(r.balloonText, QStringLiteral("min: 0 - max: 2 razy"));  // task 4 was never used
     QCOMPARE(summary(SummaryOp::ZakresDatUzycia).balloonText, QStringLiteral("od: 1.05.2023 - do: 2.05.2023"));
 
+    // Every task used, a smaller selection in force and the criteria out of date: the whole bank's
+    // smallest count is shown, not "min: 0".
+    b.history(5, 4, QDate(2023, 5, 3), 70);
+    SelectionCriteria two = b.neutral();
+    two.created = {false, "03.03.2023", "04.03.2023"};
+    QCOMPARE(apply(b, two), 2);
+    SelectionState outOfDate;
+    outOfDate.on(SelectionEvent::GridClick);
+    QCOMPARE(runSummary(b.d(), SummaryOp::ZakresUzyc, outOfDate.selectionCurrent()).balloonText,
+             QStringLiteral("min: 1 - max: 2 razy"));
+
     // An empty selection: nothing to show in either field.
     SelectionCriteria none = b.neutral();
     none.created = {false, "01.01.2000", "02.01.2000"};
