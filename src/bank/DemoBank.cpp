@@ -141,7 +141,7 @@ bool makeDemoBank(BankDatabase &db, BankSession &s, const DemoBankOptions &o, co
                                           "KOMENTARZ, NR_GRUPY) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                           "?, ?, ?, ?, ?)"));
     fb::Statement hist(tr, QStringLiteral("insert into HISTORIA (ID, NR_ZADANIA, DATA, MOC, LATWOSC, OPUSZCZENIA) values (?, ?, ?, ?, ?, ?)"));
-    const QDateTime start(QDate(2015, 9, 1), QTime(8, 0));
+    const QDateTime start(QDate(2015, 9, 1), QTime(0, 0));  // dates only, as the editor stores them
     int historyId = 0;
     for (int id = 1; id <= o.tasks; ++id) {
         const int type = g.upTo(int(variants.size()));

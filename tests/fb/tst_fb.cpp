@@ -31,12 +31,6 @@ class TstFb : public QObject {
         QTest::newRow("embedded") << false;
         QTest::newRow("server") << true;
     }
-    void needServer()
-    {
-        QFETCH(bool, server);
-        if (server)
-            REQUIRE_TEST_SERVER();
-    }
 
 private Q_SLOTS:
     void namedParams_data()
@@ -68,7 +62,8 @@ private Q_SLOTS:
     void roundTrip_data() { engines(); }
     void roundTrip()
     {
-        needServer();
+        if (QTest::currentDataTag() == QLatin1String("server"))
+            REQUIRE_TEST_SERVER();  // must stand in the test function itself: it returns from it
         Attachment att;
         create(att, QStringLiteral("rt%1.fdb").arg(QTest::currentDataTag()));
         {
@@ -136,7 +131,8 @@ private Q_SLOTS:
     void commitRetainingKeepsCursor_data() { engines(); }
     void commitRetainingKeepsCursor()
     {
-        needServer();
+        if (QTest::currentDataTag() == QLatin1String("server"))
+            REQUIRE_TEST_SERVER();  // must stand in the test function itself: it returns from it
         Attachment att;
         create(att, QStringLiteral("cr%1.fdb").arg(QTest::currentDataTag()));
         att.executeImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
@@ -166,7 +162,8 @@ private Q_SLOTS:
     void errorsCarryServerText_data() { engines(); }
     void errorsCarryServerText()
     {
-        needServer();
+        if (QTest::currentDataTag() == QLatin1String("server"))
+            REQUIRE_TEST_SERVER();  // must stand in the test function itself: it returns from it
         Attachment att;
         create(att, QStringLiteral("er%1.fdb").arg(QTest::currentDataTag()));
         att.executeImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)");
