@@ -11,7 +11,7 @@ namespace pyt::bank {
 
 namespace {
 
-struct ListSpec {
+struct ListSource {
     const char *table;
     const char *generator;
     const char *file;
@@ -20,10 +20,10 @@ struct ListSpec {
     QStringList defaultRows;
 };
 
-void build(BankDatabase &db, const ListSpec &spec)
+void build(BankDatabase &db, const ListSource &list)
 {
-    const QString table = QLatin1String(spec.table);
-    const QStringList lines = readTextLines(QDir(executableFolder()).filePath(QLatin1String(spec.file)));
+    const QString table = QLatin1String(list.table);
+    const QStringList lines = readTextLines(QDir(executableFolder()).filePath(QLatin1String(list.file)));
     const bool empty = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0;
     auto append = [&](int id, const QString &name) {
         fb::Statement st(db.transaction(), QStringLiteral("insert into %1 (ID, NAZWA) values (:ID, :NAZWA)").arg(table));
@@ -33,22 +33,22 @@ void build(BankDatabase &db, const ListSpec &spec)
     };
     if (lines.isEmpty()) {
         if (empty)
-            for (int i = 0; i < spec.defaultRows.size(); ++i)
-                append(i + 1, spec.defaultRows.at(i));
+            for (int i = 0; i < list.defaultRows.size(); ++i)
+                append(i + 1, list.defaultRows.at(i));
     } else {
         bool fill = true;
         if (lines.first().contains(QLatin1String("NAZWA="))) {
-            SettingsStore::write(QLatin1String(spec.setting), lines.first().mid(6));
+            SettingsStore::write(QLatin1String(list.setting), lines.first().mid(6));
             fill = empty;
         }
         if (fill)
             for (int n = 1; n < lines.size(); ++n)
                 append(n, lines.at(n));
     }
-    if (SettingsStore::read(QLatin1String(spec.setting)).isEmpty())
-        SettingsStore::write(QLatin1String(spec.setting), QLatin1String(spec.defaultName));
+    if (SettingsStore::read(QLatin1String(list.setting)).isEmpty())
+        SettingsStore::write(QLatin1String(list.setting), QLatin1String(list.defaultName));
     // The rows carry their own IDs; the generator must not hand out one of them again.
-    resetGenerator(db, table, QLatin1String(spec.generator));
+    resetGenerator(db, table, QLatin1String(list.generator));
     db.commitRetaining();
 }
 
