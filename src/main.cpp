@@ -4,6 +4,8 @@
 #include "app/FDklr.h"
 #include "app/FMain.h"
 #include "app/QtPrompter.h"
+#include "app/RequestChannel.h"
+#include "bank/FData.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include <QApplication>
@@ -11,6 +13,12 @@
 
 int main(int argc, char **argv)
 {
+    // `pytalnik --show-task N`: the running instance is asked to show task N; nothing else starts.
+    if (argc == 3 && qstrcmp(argv[1], "--show-task") == 0) {
+        QCoreApplication client(argc, argv);
+        return pyt::RequestChannel::send(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     pyt::AppState &state = pyt::appState();
 
@@ -23,23 +31,29 @@ int main(int argc, char **argv)
     state.DdeRetriesLeft = 20;
     pyt::QtPrompter prompter;
     pyt::Prompter::setCurrent(&prompter);
+    // Smoke tests run unattended: every message is answered with its default button.
+    std::unique_ptr<pyt::ScriptedPrompter> unattended;
+    if (qEnvironmentVariableIntValue("PYTALNIK_QUIT_AFTER_SHOW"))
+        unattended = std::make_unique<pyt::ScriptedPrompter>();
 
     QPointer<TAboutBox> splash = new TAboutBox(true);
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
-    // The data module joins here, before the main window, once it exists.
+    pyt::bank::TFrData FrData(state);
     state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
 
     TFrmMain FrmMain;
     FrmMain.setSplash(splash);
+    FrmMain.setDataModule(&FrData);
+    FrmMain.startRequestChannel();
     // The date picker and the printing-progress window join here, hidden until needed.
 
     state.RememberAsLocal = true;
     state.HistoryTags.clear();
     if (pyt::parseCommandLine(app.arguments().mid(1), state)) {
-        prompter.show({pyt::Prompter::titleCaption(), pyt::BankFileOnlyMessage, pyt::Icon::None, pyt::Ok, pyt::Ok});
+        pyt::Prompter::current().show({pyt::Prompter::titleCaption(), pyt::BankFileOnlyMessage, pyt::Icon::None, pyt::Ok, pyt::Ok});
         delete splash;
     }
 

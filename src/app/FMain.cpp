@@ -1,19 +1,38 @@
 #include "FMain.h"
+#include "FMainHost.h"
 #include "app/AppState.h"
+#include "app/FDklr.h"
 #include "app/FirstShow.h"
+#include "app/MainHooks.h"
+#include "app/MainRules.h"
+#include "app/RequestChannel.h"
 #include "app/Settings.h"
 #include "app/StartupHooks.h"
+#include "bank/FData.h"
+#include "platform/Paths.h"
+#include "platform/Prompter.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 using namespace pyt;
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
+    setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(ApplicationTitle);
     MainMenu1 = menuBar();
     ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
@@ -21,19 +40,26 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     TimerBackup = new QTimer(this);
     connect(TimerBackup, &QTimer::timeout, this, [] {
         if (startupHooks().temporaryCopyTick)
             startupHooks().temporaryCopyTick();
     });
+    m_ddeRetry = new QTimer(this);
+    m_ddeRetry->setSingleShot(true);
+    m_ddeRetry->setInterval(100);
+    connect(m_ddeRetry, &QTimer::timeout, this, [this] { ddeiserwerPokeData(m_ddeText); });
 
     AppState &s = appState();
     ReadSettings(s);
+    createActions();
+    connectCommands();
     const QScreen *screen = QGuiApplication::primaryScreen();
     adjustMainWindowGeometry(s.Geometry, screen ? screen->size().width() : 800, toolbarBottom());
     s.AnswerVariantsDefault = 5;
-    // The commands that need a bank are locked here once they exist.
+    ZablokujReszteButtons(false);
     s.ChangedSinceBackup = false;
     s.ChangedSinceTempCopy = false;
     FormResize();
@@ -94,6 +120,7 @@ void TFrmMain::FormShow()
     AppState &s = appState();
     StartupHooks &hooks = startupHooks();
     readFirstShowSettings(s);
+    Automatycznieusuwajwielokrotnespacjeikocowewiersze1->setChecked(s.AutoUsuwaniePustych);
 
     auto openBank = [&] {
         if (hooks.checkAndPrepareBank && hooks.checkAndPrepareBank(s.CurrentBankName) && hooks.openDatasets)
@@ -131,7 +158,12 @@ void TFrmMain::FormShow()
     if (s.AutoUpdateCheck && hooks.startAutomaticUpdateCheck)
         hooks.startAutomaticUpdateCheck();
     closeSplash();
-    // Dropped files and the spell-check menu items join here with the menus they belong to.
+    setAcceptDrops(true);
+    // The spell check needs its dictionaries beside the program.
+    const bool spelling = !QDir(executableFolder() + QStringLiteral("/Dictionaries"))
+                               .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
+    Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
+    Sprawdpisowni1->setVisible(spelling);
     s.TempCopyDue = false;
     if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*") && hooks.runStartupSelection)
         hooks.runStartupSelection();
@@ -144,16 +176,167 @@ void TFrmMain::closeSplash()
     delete m_splash;  // QPointer: already gone when the command line closed it
 }
 
+// ---- enabling ----
+
+void TFrmMain::ZablokujReszteButtons(bool enabled)
+{
+    for (QAction *a : {Sp_otworz, Sp_BazSel, sp_baza, sp_btest, Sp_Schemat})
+        a->setEnabled(enabled);
+    for (QMenu *m : {Baza1, Test1, Edycjalist1, Sprawdzaniepisowni1})
+        m->menuAction()->setEnabled(enabled);
+    for (QAction *a : {cmAutomatycznekopie, cmNapraw, cmHaslo})
+        a->setEnabled(enabled);
+    for (QAction *a : Bazadanych1->actions())
+        a->setEnabled(enabled);
+    OdtwrzbackupBazyTestu1->setEnabled(true);
+    cmKoniec->setEnabled(true);
+}
+
+void TFrmMain::ZablokujOpenSave(bool enabled)
+{
+    for (QAction *a : {cmOtwrz, CmNowa, ImportujPytalnikstarejwersji1, OdtwrzbackupBazyTestu1})
+        a->setEnabled(enabled);
+    setWindowTitle(Prompter::sectionCaption());
+}
+
+void TFrmMain::PokazFormCzekaj(const QString &text)
+{
+    delete FormCzekaj;
+    FormCzekaj = new QDialog(this);
+    FormCzekaj->setAttribute(Qt::WA_DeleteOnClose);
+    FormCzekaj->setWindowTitle(windowTitle());
+    FormCzekaj->setFixedSize(300, 120);
+    auto *label = new QLabel(text, FormCzekaj);
+    label->move(10, 10);
+    label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; font-size: 12pt; }"));
+    label->adjustSize();
+    FormCzekaj->show();
+    QCoreApplication::processEvents();
+}
+
+void TFrmMain::openHelp(int context)
+{
+    // The help pages lie beside the program: the contents, or the page of a context number.
+    const QString page = executableFolder() + QStringLiteral("/help/")
+        + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
+    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        Prompter::current().notice(mainmsg::NotAvailable);
+}
+
+void TFrmMain::notAvailable()
+{
+    Prompter::current().notice(mainmsg::NotAvailable);
+}
+
+void TFrmMain::toggle(QAction *item, bool &flag, const QString &setting)
+{
+    flag = !flag;
+    item->setChecked(flag);
+    writeFlag(setting, flag);
+}
+
+void TFrmMain::connectCommands()
+{
+    AppState &s = appState();
+    // A command that stops with a message shows it here, as the top-level handler would.
+    auto on = [this](QAction *a, auto fn) {
+        connect(a, &QAction::triggered, this, [this, fn] {
+            try {
+                if constexpr (std::is_member_function_pointer_v<decltype(fn)>)
+                    (this->*fn)();
+                else
+                    fn();
+            } catch (const UserError &e) {
+                Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
+            } catch (const std::exception &e) {
+                Prompter::current().error(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    on(sp_koniec, &TFrmMain::ZamknijProgram);
+    on(cmKoniec, &TFrmMain::ZamknijProgram);
+    on(SpeedPomoc, [this] { openHelp(100); });
+    on(Spistreci1, [this] { openHelp(0); });
+    on(cmOtwrz, &TFrmMain::cmOtwrzClick);
+    on(CmNowa, &TFrmMain::CmNowaClick);
+    on(UsunPusteWiersze, &TFrmMain::UsunPusteWierszeClick);
+    on(KopiebezpieczestwaTMP, [this, &s] { toggle(KopiebezpieczestwaTMP, s.KopieTMP, setting::KopieTMP); });
+    on(cmAutomatycznekopie, [this, &s] { toggle(cmAutomatycznekopie, s.Backup, setting::Backup); });
+    on(Automatycznieusuwajwielokrotnespacjeikocowewiersze1, [this, &s] {
+        toggle(Automatycznieusuwajwielokrotnespacjeikocowewiersze1, s.AutoUsuwaniePustych, setting::AutoUsuwaniePustych);
+    });
+    on(Automatyczniesprawdzajdostpnoaktualizacji1, [this, &s] {
+        toggle(Automatyczniesprawdzajdostpnoaktualizacji1, s.AutoUpdateCheck, setting::AutoUpdateCheck);
+    });
+    on(ematy1, [this] {
+        Prompter::current().show({Prompter::titleCaption(), mainmsg::TopicsOnlyFromSections, Icon::None, Ok, Ok, true});
+        notAvailable();  // the list editor on the sections
+    });
+    on(cmOprogramie, [this] {
+        QPointer<TAboutBox> about = new TAboutBox(false, this);
+        connect(about, &TAboutBox::helpRequested, this, [this] { openHelp(0); });
+        about->exec();
+        delete about;  // released when it closes; already gone if it releases itself
+    });
+    // The windows these open come with later releases; until then they say so.
+    for (QAction *a : {Sp_otworz, Sp_BazSel, sp_baza, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
+                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
+                       WykonajplikiRAWdoredystrybucji1, Poka1, cm_numer, cm_tekst, cm_zpliku, cm_statystyki, Sprawdpisowni1,
+                       Szukajpodobnych1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Autorzy1, Dziay1, Poziomy1,
+                       Standardy1, ypy1, GrupyZada1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+        on(a, &TFrmMain::notAvailable);
+}
+
+// ---- dropped files ----
+
+void TFrmMain::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void TFrmMain::dropEvent(QDropEvent *e)
+{
+    QStringList files;
+    for (const QUrl &u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            files << u.toLocalFile();
+    e->acceptProposedAction();
+    WMDropFiles(files);
+}
+
+// ---- closing ----
+
+void TFrmMain::storeGeometryAndSettings()
+{
+    WindowGeometry &g = appState().Geometry;
+    const auto main = WindowGeometry::MainWindow;
+    g.setField(main, y());
+    g.setField(main + 1, x());
+    g.setField(main + 2, width());
+    g.setField(main + 3, clientHeight());
+    WriteSettings(appState());
+}
+
 void TFrmMain::closeEvent(QCloseEvent *e)
 {
-    if (!m_endedAtStart) {
-        WindowGeometry &g = appState().Geometry;
-        const auto main = WindowGeometry::MainWindow;
-        g.setField(main, y());
-        g.setField(main + 1, x());
-        g.setField(main + 2, width());
-        g.setField(main + 3, clientHeight());
-        WriteSettings(appState());
+    if (m_endedAtStart || m_closingDone) {
+        e->accept();
+        return;
     }
+    // The window's own close button: no question, no installer.
+    bool closed = true;
+    try {
+        closed = ZamknijOkna();
+        if (closed)
+            runClosingHousekeeping();
+    } catch (...) {
+    }
+    if (!closed) {
+        e->ignore();
+        return;
+    }
+    storeGeometryAndSettings();
+    m_closingDone = true;
     e->accept();
 }

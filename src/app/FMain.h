@@ -1,23 +1,53 @@
 #pragma once
 // The main window: a strip with a menu bar and a toolbar from which every other window is opened.
 // Creating it loads the settings; its first show opens the bank through the start-up hooks;
-// closing it stores its geometry and the settings.
+// closing it stores its geometry and the settings. With the data module attached it opens and
+// creates banks itself, answers show-task requests and cleans task texts.
 #include <QMainWindow>
 #include <QPointer>
 
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
 class QMenuBar;
+class QProgressDialog;
 class QTimer;
 class QToolBar;
+
+namespace pyt { class RequestChannel; }
+namespace pyt::bank { class TFrData; }
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Runs ReadSettings and prepares the geometry of the first show.
     explicit TFrmMain(QWidget *parent = nullptr);
+    ~TFrmMain() override;
 
     QMenuBar *MainMenu1;
     QToolBar *ToolBar1;
     QTimer *TimerBackup;  // temporary copies
+
+    // Toolbar, in order (ToolButton1 is the separator).
+    QAction *sp_koniec, *SpeedPomoc, *ToolButton1, *Sp_otworz, *Sp_BazSel, *sp_baza, *sp_btest, *Sp_Schemat;
+    QLabel *Label1;  // connected users of a server bank
+    QAction *Label1Action;
+    // Menus.
+    QMenu *Plik1, *Sie1, *Bazadanych1, *Baza1, *Cm_OknoBazy, *Test1, *Edycjalist1, *Sprawdzaniepisowni1, *Pomoc1;
+    QAction *cmOtwrz, *CmNowa, *PolaczSieciowe, *NetUzytkownicy, *Zmianahas1, *KopiebezpieczestwaTMP,
+        *cmAutomatycznekopie, *cmNapraw, *cmHaslo, *Wykonajkopibazy1, *OdtwrzbackupBazyTestu1, *Naprawbazdanych1,
+        *Cztotliwokopiitymczasowych1, *ImportujPytalnikstarejwersji1, *cmKoniec, *WykonajplikiRAWdoredystrybucji1;
+    QAction *Poka1, *cm_numer, *cm_tekst, *cm_zpliku, *cm_statystyki, *Sprawdpisowni1, *Szukajpodobnych1,
+        *UsunPusteWiersze, *Cm_Selekcja;
+    QAction *cm_Przygotowanie, *Nowytest1, *cm_SchematD;
+    QAction *Autorzy1, *Dziay1, *Poziomy1, *Standardy1, *ypy1, *GrupyZada1, *ematy1;
+    QAction *Wybrsownika1, *Edycjaswdodanych1, *Automatycznieusuwajwielokrotnespacjeikocowewiersze1;
+    QAction *Spistreci1, *Sprawddostpnoaktualizacji1, *Automatyczniesprawdzajdostpnoaktualizacji1, *cmOprogramie;
+
+    // The data module the window opens banks with (set once, before the window shows).
+    void setDataModule(pyt::bank::TFrData *data);
+    pyt::bank::TFrData *FrData() const { return m_data; }
 
     // The splash window closed at the end of the first show.
     void setSplash(QWidget *splash) { m_splash = splash; }
@@ -30,22 +60,79 @@ public:
     int toolbarBottom() const;
     int clientHeight() const { return height() - menuHeight(); }
 
+    // Enabling of the commands that need a bank, and of the open and new-bank commands.
+    void ZablokujReszteButtons(bool enabled);
+    void ZablokujOpenSave(bool enabled);
+    // Locks the window after a failed check: disconnects and shows the message (empty: the
+    // missing-bank message, and the open and new-bank commands stay enabled).
+    void ZablokujMain(const QString &bankName, const QString &message);
+    // The small waiting window with a red bold message; the caller closes it.
+    void PokazFormCzekaj(const QString &text);
+    QPointer<QDialog> FormCzekaj;
+
+    // Bank commands.
+    void cmOtwrzClick();
+    void CmNowaClick();
+    void OtworzBank(const QString &file);
+    bool checkBank(const QString &name);  // ustaw_konfiguracje through the data module
+    // Files dropped from the desktop (only the first counts).
+    void WMDropFiles(const QStringList &files);
+
+    // A request to show a task (the local channel's poke).
+    void ddeiserwerPokeData(const QString &text);
+    // Listens on the local request channel (its name: the executable's unless given).
+    bool startRequestChannel(const QString &name = {});
+    bool ddeRetryPending() const;
+
+    // The bulk clean-up of the selection, and the pieces the spell check and test builder use.
+    void UsunPusteWierszeClick();
+    void KontrolkiDoAutoCzyszczenia();
+    bool CzyszczenieTekstu();
+    void FreeKontrolkiDoAutoCzyszczenia();
+
+    // Closing. Secondary windows register here; each may refuse to close.
+    void registerWindow(QWidget *window);
+    bool ZamknijOkna();  // true when every window closed (the datasets are then closed)
+    void ZamknijProgram();
+
+    void openHelp(int context);
+
 Q_SIGNALS:
     void firstShown();
+    void taskShown(int id);  // a show-task request was carried out
 
 protected:
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
+    class Host;
+    void createActions();  // FMainMenus.cpp
+    void connectCommands();
     void FormShow();  // the first show, after the window has been placed
     void FormResize();
     void closeSplash();
+    void notAvailable();
+    void toggle(QAction *item, bool &flag, const QString &setting);
+    void datasetsOpened(const QString &bankName);
+    bool switchBank();  // closes windows and datasets before another bank is opened
+    void storeGeometryAndSettings();
+    void runClosingHousekeeping();
 
+    pyt::bank::TFrData *m_data = nullptr;
+    std::unique_ptr<Host> m_host;
+    pyt::RequestChannel *m_channel = nullptr;
+    QTimer *m_ddeRetry;
+    QString m_ddeText;
+    QList<QPointer<QWidget>> m_windows;
+    QPointer<QProgressDialog> m_progress;
     QPointer<QWidget> m_splash;
     bool m_placed = false;
     bool m_firstShowDone = false;
     bool m_endedAtStart = false;
+    bool m_closingDone = false;
 };

@@ -1,0 +1,330 @@
+// The main window's commands that reach the bank: opening, creating and switching banks, dropped
+// files, show-task requests, the clean-up of task texts and the orderly close.
+#include "FMain.h"
+#include "FMainHost.h"
+#include "app/AppState.h"
+#include "app/BankName.h"
+#include "app/CommandLine.h"
+#include "app/MainHooks.h"
+#include "app/MainRules.h"
+#include "app/RequestChannel.h"
+#include "app/Settings.h"
+#include "app/StartupHooks.h"
+#include "app/TextCleanup.h"
+#include "bank/BankCheck.h"
+#include "bank/FData.h"
+#include "platform/Paths.h"
+#include "platform/Prompter.h"
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
+
+using namespace pyt;
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::setDataModule(bank::TFrData *data)
+{
+    m_data = data;
+    m_host = std::make_unique<Host>(*this);
+    connect(data, &bank::TFrData::datasetsOpened, this, &TFrmMain::datasetsOpened);
+    connect(data, &bank::TFrData::userAccountsMenuVisible, NetUzytkownicy, &QAction::setVisible);
+    connect(data, &bank::TFrData::connectedUsers, this, [this](bool visible, const QString &text) {
+        Label1->setText(text);
+        Label1Action->setVisible(visible);
+    });
+    connect(data, &bank::TFrData::endProgram, this, &QWidget::close);
+    StartupHooks &h = startupHooks();
+    h.buildStatements = [data] {
+        data->InneTabeleSQLupdate();
+        data->ZadaniaSQLupdate();
+    };
+    h.checkAndPrepareBank = [this](const QString &name) { return checkBank(name); };
+    h.openDatasets = [data] { data->OtworzBazy(); };
+}
+
+void TFrmMain::datasetsOpened(const QString &bankName)
+{
+    setWindowTitle(bankName);
+    ZablokujReszteButtons(true);
+}
+
+bool TFrmMain::checkBank(const QString &name)
+{
+    if (!m_data)
+        return false;
+    return bank::ustaw_konfiguracje(m_data->database(), m_data->session(), *m_host, name);
+}
+
+void TFrmMain::ZablokujMain(const QString &bankName, const QString &message)
+{
+    if (m_data)
+        m_data->database().disconnect();
+    m_host ? m_host->lockCommands(message.isEmpty()) : ZablokujReszteButtons(false);
+    Prompter::current().error(message.isEmpty() ? bank::msg::missingBank(bankName) : message);
+}
+
+// ---- opening and creating banks ----
+
+void TFrmMain::runClosingHousekeeping()
+{
+    const QString bank = appState().CurrentBankName;
+    if (mainHooks().closingHousekeeping && !bank.isEmpty() && !isServerBankName(bank))
+        mainHooks().closingHousekeeping(bank);
+}
+
+bool TFrmMain::switchBank()
+{
+    // The open windows and datasets belong to the old connection: they go first, and a window
+    // that refuses to close keeps the old bank open.
+    if (!ZamknijOkna())
+        return false;
+    TimerBackup->stop();
+    WriteSettings(appState());
+    if (m_data)
+        m_data->ZamknijBazy();
+    return true;
+}
+
+void TFrmMain::cmOtwrzClick()
+{
+    FileDialog d;
+    d.mode = FileDialog::Open;
+    d.caption = QStringLiteral("Otwórz Pytalnik");
+    d.folder = QFileInfo(appState().CurrentBankName).absolutePath();
+    d.filter = QStringLiteral("Baza Pytalnik(*.FDB);;Baza Pytalnik wcześniejszych wersji(*.PTX)");
+    appState().NewBankName.clear();
+    OtworzBank(Prompter::current().chooseFile(d));
+}
+
+void TFrmMain::OtworzBank(const QString &file)
+{
+    if (file.isEmpty() || !m_data)
+        return;
+    runClosingHousekeeping();
+    if (fileExtension(file).toUpper() == QLatin1String(".PTX")) {
+        if (QFileInfo::exists(QFileInfo(file).dir().filePath(QStringLiteral("Zadania.DB")))) {
+            if (mainHooks().convertOldBank)
+                mainHooks().convertOldBank(file);
+            else
+                notAvailable();
+        }
+        return;
+    }
+    if (!switchBank())
+        return;
+    if (!checkBank(file))
+        return;
+    appState().NewBankName = file;
+    m_data->OtworzBazy();
+    TimerBackup->start();
+}
+
+void TFrmMain::CmNowaClick()
+{
+    if (!m_data)
+        return;
+    FileDialog d;
+    d.mode = FileDialog::Save;
+    d.caption = QStringLiteral("Nowy Pytalnik");
+    d.filter = QStringLiteral("(Baza Pytalnik  *.FDB) (*.FDB)");
+    d.defaultSuffix = QStringLiteral("FDB");
+    d.fileName = QStringLiteral("NOWY_PTK");
+    d.folder = QFileInfo(appState().CurrentBankName).absolutePath();
+    d.confirmOverwrite = true;
+    const QString name = Prompter::current().chooseFile(d);
+    if (name.isEmpty())
+        return;
+    runClosingHousekeeping();
+    if (!switchBank())
+        return;
+    appState().NewBankName = name;
+    if (!bank::createNewBank(m_data->database(), m_data->session(), *m_host, name))
+        return;
+    m_data->OtworzBazy();
+    appState().ChangedSinceBackup = false;
+    TimerBackup->start();
+}
+
+void TFrmMain::WMDropFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    const QString file = files.first();
+    raise();
+    activateWindow();
+    if (!isBankFileName(file)) {
+        Prompter::current().show({Prompter::titleCaption(), BankFileOnlyMessage, Icon::None, Ok, Ok, true});
+        return;
+    }
+    if (!Prompter::current().yesNo(mainmsg::OpenOtherBank + file))
+        return;
+    AppState &s = appState();
+    s.SelectionTags.clear();
+    s.HistoryTags.clear();
+    if (m_data && m_data->database().connected())
+        WriteSettings(s);
+    OtworzBank(file);
+}
+
+// ---- show-task requests ----
+
+bool TFrmMain::startRequestChannel(const QString &name)
+{
+    if (!m_channel) {
+        m_channel = new RequestChannel(this);
+        connect(m_channel, &RequestChannel::poked, this, [this](const QString &text) {
+            try {
+                ddeiserwerPokeData(text);
+            } catch (const UserError &e) {
+                Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
+            }
+        });
+    }
+    return m_channel->listen(name.isEmpty() ? requestChannelName() : name);
+}
+
+bool TFrmMain::ddeRetryPending() const
+{
+    return m_ddeRetry->isActive();
+}
+
+void TFrmMain::ddeiserwerPokeData(const QString &text)
+{
+    m_ddeRetry->stop();
+    AppState &s = appState();
+    s.RememberAsLocal = true;
+    if (m_data && m_data->QueryZB->isOpen()) {
+        QCoreApplication::processEvents();
+        bool ok = false;
+        const int id = text.trimmed().toInt(&ok, 10);
+        if (!ok)
+            throw UserError(mainmsg::notATaskNumber(text));
+        bank::Dataset &q = *m_data->QueryZB;
+        if (q.editing())
+            q.post();
+        // The task editor shows it when it is there; until then the task becomes current.
+        if (!(mainHooks().showTask && mainHooks().showTask(id)))
+            q.locate(QStringLiteral("ID"), id);
+        QCoreApplication::processEvents();
+        showNormal();
+        raise();
+        activateWindow();
+        Q_EMIT taskShown(id);
+        return;
+    }
+    // Too early: the bank is not open yet. Retried every 100 ms, at most 20 times a process life.
+    if (s.DdeRetriesLeft >= 1) {
+        --s.DdeRetriesLeft;
+        m_ddeText = text;
+        m_ddeRetry->start();
+    }
+}
+
+// ---- the clean-up of task texts ----
+
+void TFrmMain::KontrolkiDoAutoCzyszczenia()
+{
+    delete m_progress;
+    m_progress = new QProgressDialog(mainmsg::CleanupProgress, QString(), 0, 1000, this);
+    m_progress->setWindowTitle(Prompter::sectionCaption());
+    m_progress->setCancelButton(nullptr);
+    m_progress->setMinimumDuration(0);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setValue(0);
+    m_progress->show();
+}
+
+bool TFrmMain::CzyszczenieTekstu()
+{
+    return m_data && pyt::CzyszczenieTekstu(*m_data);
+}
+
+void TFrmMain::FreeKontrolkiDoAutoCzyszczenia()
+{
+    delete m_progress;
+    if (m_data)
+        m_data->setSavingWithoutAsking(false);
+}
+
+void TFrmMain::UsunPusteWierszeClick()
+{
+    if (!m_data || !m_data->QueryZB->isOpen())
+        return;
+    Message m{Prompter::sectionCaption(), mainmsg::CleanupQuestion, Icon::Question, Yes | No, Yes, true};
+    if (Prompter::current().show(m) != Yes)
+        return;
+    KontrolkiDoAutoCzyszczenia();
+    // The task editor would hold the row being cleaned.
+    for (const QPointer<QWidget> &w : m_windows)
+        if (w && w->objectName() == QLatin1String("FrmBaza"))
+            w->close();
+    struct Finally {
+        TFrmMain *w;
+        ~Finally() { w->FreeKontrolkiDoAutoCzyszczenia(); }
+    } finally{this};
+    bank::Dataset &q = *m_data->QueryZB;
+    q.fetchAll();
+    for (bool more = q.first(); more; more = q.next()) {
+        if (m_progress)
+            m_progress->setValue(std::min(m_progress->value() + 1, m_progress->maximum()));
+        QCoreApplication::processEvents();
+        CzyszczenieTekstu();
+    }
+}
+
+// ---- closing ----
+
+void TFrmMain::registerWindow(QWidget *window)
+{
+    m_windows.append(window);
+}
+
+bool TFrmMain::ZamknijOkna()
+{
+    bool allClosed = true;
+    try {
+        for (const QPointer<QWidget> &w : m_windows)
+            if (w)
+                w->close();
+        TimerBackup->stop();
+        for (const QPointer<QWidget> &w : m_windows)
+            if (w && w->isVisible())
+                allClosed = false;
+        m_windows.removeAll(nullptr);
+        if (allClosed && m_data)
+            m_data->ZamknijBazy();
+    } catch (...) {
+        return true;  // errors here do not hold the program
+    }
+    return allClosed;
+}
+
+void TFrmMain::ZamknijProgram()
+{
+    Message m{Prompter::sectionCaption(), mainmsg::CloseProgram, Icon::Question, Yes | No, Yes, true};
+    if (Prompter::current().show(m) != Yes)
+        return;
+    try {
+        if (!ZamknijOkna())
+            return;
+        if (mainHooks().closeUpdateWindow)
+            mainHooks().closeUpdateWindow();
+        storeGeometryAndSettings();
+        runClosingHousekeeping();
+        const QString installer = appState().PendingInstaller;
+        if (!installer.isEmpty() && mainHooks().startInstaller)
+            mainHooks().startInstaller(installer, installerArguments(executableFolder()));
+    } catch (...) {
+        // An error while closing ends the program all the same.
+    }
+    m_closingDone = true;
+    close();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,9 @@
+#include "MainHooks.h"
+
+namespace pyt {
+MainHooks &mainHooks()
+{
+    static MainHooks hooks;
+    return hooks;
+}
+}

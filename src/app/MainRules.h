@@ -1,0 +1,38 @@
+#pragma once
+// Small rules of the main window: the field separator of a data-file line, the bank files it
+// accepts, and the texts of its questions and notices.
+#include <QString>
+
+namespace pyt {
+
+// Tab, ";", ",", "." in that order: the first that occurs with at least one character after its
+// first occurrence; a line feed when none does.
+QChar szukajseparatora(const QString &line);
+
+// A dropped or given file opens only when its extension is exactly ".FDB" (upper case).
+bool isBankFileName(const QString &fileName);
+
+namespace mainmsg {
+inline const QString OpenOtherBank = QStringLiteral("Otworzyć inną bazę Pytalnik?\n");
+inline const QString CloseProgram = QStringLiteral("Zakończyć pracę programu?");
+inline const QString TopicsOnlyFromSections = QStringLiteral(
+    "Edycja listy tematów możliwa jest tylko po wejściu w okno edycji działów.\n"
+    "Po wybraniu działu należy skorzystać z dodatkowego przycisku edycji tematów.");
+inline const QString CleanupQuestion = QStringLiteral(
+    "Zostanie sprawdzona treść zadań objętych selekcją.\n"
+    "Wszystkie spacje lub puste wiersze przed lub po treści pytań i wariantów odpowiedzi zostaną usunięte.\n"
+    "Ta operacja zajmie dużo czasu - nie ma sensu wykonywać jej zawsze na wszystkich zadaniach. Zastosuj selekcję daty!\n"
+    "Ta operacja jest nieodwracalna - wykonaj dodatkowy backup bazy danych!\n"
+    "Kontynuować?");
+inline const QString CleanupProgress = QStringLiteral("Trwa poprawianie treści zadań. Proszę czekać.");
+// A command whose window this release does not have yet.
+inline const QString NotAvailable = QStringLiteral("Ta część programu nie jest jeszcze dostępna.");
+// A show-task request whose text is not a task number.
+QString notATaskNumber(const QString &text);
+}
+
+// The installer's parameters: "/SP- /silent /noicons /dir=" and the program's folder ending in
+// its separator. (The folder is one argument: no quoting is needed when it is passed as one.)
+QStringList installerArguments(const QString &programFolder);
+
+}

@@ -1,0 +1,73 @@
+#include "RequestChannel.h"
+#include "platform/SingleInstance.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace pyt {
+
+QString requestChannelName(const QString &executableName)
+{
+    const QString exe = executableName.isEmpty() ? QCoreApplication::applicationFilePath() : executableName;
+    // Beside the single-instance marker, so each user's instances find each other and only them.
+    QString path = SingleInstance::pathFor(QFileInfo(exe).completeBaseName());
+    path.chop(int(QStringLiteral(".lock").size()));
+    return path + QStringLiteral(".ddeiserwer");
+}
+
+RequestChannel::RequestChannel(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    connect(m_server, &QLocalServer::newConnection, this, &RequestChannel::accept);
+}
+
+bool RequestChannel::listen(const QString &name)
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server->listen(name))
+        return true;
+    // A socket left by a crashed instance answers nobody: it is taken over.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500))
+        return false;
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+QString RequestChannel::name() const
+{
+    return m_server->fullServerName();
+}
+
+void RequestChannel::accept()
+{
+    while (QLocalSocket *s = m_server->nextPendingConnection()) {
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            while (s->canReadLine()) {
+                const QString text = QString::fromUtf8(s->readLine()).trimmed();
+                s->write("ok\n");
+                s->flush();
+                Q_EMIT poked(text);
+            }
+        });
+    }
+}
+
+bool RequestChannel::send(const QString &text, const QString &name, int timeoutMs)
+{
+    QLocalSocket s;
+    s.connectToServer(name);
+    if (!s.waitForConnected(timeoutMs))
+        return false;
+    s.write(text.toUtf8() + '\n');
+    if (!s.waitForBytesWritten(timeoutMs))
+        return false;
+    // The instance confirms once it has taken the request.
+    const bool taken = s.waitForReadyRead(timeoutMs) && s.readLine().startsWith("ok");
+    s.disconnectFromServer();
+    return taken;
+}
+
+}

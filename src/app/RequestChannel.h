@@ -1,0 +1,35 @@
+#pragma once
+// The local request channel through which another program asks the running instance to show a
+// task: a local socket named after the executable (in the user's runtime folder), one request a
+// line, the task number as text. `pytalnik --show-task N` is such a client.
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace pyt {
+
+// The socket's name: the executable's file name without extension, in the runtime folder.
+QString requestChannelName(const QString &executableName = {});
+
+class RequestChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit RequestChannel(QObject *parent = nullptr);
+    // Starts listening; false when the name is taken by a live instance.
+    bool listen(const QString &name = requestChannelName());
+    QString name() const;
+
+    // Sends one request to the instance listening at name; false when none answers.
+    static bool send(const QString &text, const QString &name = requestChannelName(), int timeoutMs = 3000);
+
+Q_SIGNALS:
+    // A request has arrived (ddeiserwer poked).
+    void poked(const QString &text);
+
+private:
+    void accept();
+    QLocalServer *m_server;
+};
+
+}

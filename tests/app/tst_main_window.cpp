@@ -1,0 +1,416 @@
+// The main window with the data module on real embedded banks: enabling of its commands, the
+// start with a missing or damaged bank, dropped files, show-task requests (also from a second
+// process), the clean-up of task texts and both ways of closing.
+#include "IsolatedUser.h"
+#include "TestSupport.h"
+#include "app/AppState.h"
+#include "app/FMain.h"
+#include "app/MainHooks.h"
+#include "app/MainRules.h"
+#include "app/RequestChannel.h"
+#include "app/Settings.h"
+#include "app/StartupHooks.h"
+#include "bank/BankCheck.h"
+#include "bank/FData.h"
+#include "platform/Prompter.h"
+#include "rtf/Reader.h"
+#include "rtf/Writer.h"
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QToolBar>
+
+using namespace pyt;
+
+namespace {
+
+struct QuietHost : bank::BankHost {
+    bool rememberBank() const override { return false; }
+    bool firstRunSample() const override { return false; }
+};
+
+QByteArray rtfOf(const QString &text, bool bold = false)
+{
+    rtf::CharFormat f = rtf::defaultTaskFormat();
+    f.bold = bold;
+    rtf::Document doc;
+    doc.insertText(0, text, f);
+    return rtf::write(doc);
+}
+
+// Every command the user can see, with whether it can be chosen (it and every menu above it
+// enabled).
+QList<QPair<QAction *, bool>> commands(TFrmMain &w)
+{
+    QList<QPair<QAction *, bool>> all;
+    for (QAction *a : w.ToolBar1->actions())
+        if (!a->isSeparator() && a != w.Label1Action && a->isVisible())
+            all.append({a, a->isEnabled()});
+    const std::function<void(QMenu *, bool)> walk = [&](QMenu *m, bool reachable) {
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;  // a hidden command cannot be chosen
+            all.append({a, reachable && a->isEnabled()});
+            if (a->menu())
+                walk(a->menu(), reachable && a->isEnabled());
+        }
+    };
+    for (QAction *top : w.MainMenu1->actions()) {
+        if (!top->isVisible())
+            continue;
+        all.append({top, top->isEnabled()});
+        walk(top->menu(), top->isEnabled());
+    }
+    return all;
+}
+
+bool worksWithoutBank(TFrmMain &w, QAction *a)
+{
+    if (a == w.sp_koniec || a == w.SpeedPomoc || a == w.Plik1->menuAction() || a == w.Pomoc1->menuAction())
+        return true;
+    if (w.Pomoc1->actions().contains(a))
+        return true;
+    if (a == w.cmAutomatycznekopie || a == w.cmNapraw || a == w.cmHaslo)
+        return false;
+    if (w.Bazadanych1->actions().contains(a))
+        return a == w.OdtwrzbackupBazyTestu1;
+    return w.Plik1->actions().contains(a) || w.Sie1->actions().contains(a);
+}
+
+}
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir{QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/pyt-main-XXXXXX")
+                                                                           : QString()};
+    QString m_bank, m_other;
+
+    struct Window {
+        bank::TFrData data{appState()};
+        TFrmMain w;
+        Window() { w.setDataModule(&data); }
+        void show()
+        {
+            w.show();
+            QTRY_VERIFY(w.firstShowDone() || w.endedAtStart());
+        }
+    };
+
+    QString makeBank(const QString &name)
+    {
+        bank::BankSession s;
+        bank::TFrData d(s);
+        QuietHost host;
+        ScriptedPrompter p;
+        const QString path = m_dir.filePath(name);
+        if (!bank::createNewBank(d.database(), s, host, path))
+            return {};
+        // Tasks 7 and 8 beside the first one.
+        d.database().connect(path, s);
+        for (int id : {7, 8})
+            d.database().execute(QStringLiteral("INSERT INTO ZADANIA (ID, NR_TYPU, POZIOM, STANDARD, PRZEST_WAR, WAGA) "
+                                                "VALUES (%1, 1, 1, 1, 0, 1)").arg(id));
+        d.database().commit();
+        d.database().disconnect();
+        return path;
+    }
+
+    void assertNoBankState(TFrmMain &w)
+    {
+        for (const auto &[a, usable] : commands(w))
+            QVERIFY2(usable == worksWithoutBank(w, a), qPrintable(a->objectName()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        IsolatedUser::clearSettings();
+        writeSetting(setting::MyDocumentsPath, m_dir.path());  // no first-run sample bank
+        m_bank = makeBank(QStringLiteral("Bank.FDB"));
+        m_other = makeBank(QStringLiteral("Inny.FDB"));
+        QVERIFY(!m_bank.isEmpty() && !m_other.isEmpty());
+    }
+
+    void init()
+    {
+        IsolatedUser::clearSettings();
+        writeSetting(setting::Backup, QStringLiteral("False"));
+        writeSetting(setting::MyDocumentsPath, m_dir.path());
+        appState() = AppState{};
+        startupHooks() = StartupHooks{};
+        mainHooks() = MainHooks{};
+    }
+
+    void commandsWithAndWithoutBank()
+    {
+        ScriptedPrompter p;
+        Window win;
+        TFrmMain &w = win.w;
+        assertNoBankState(w);  // from creation on
+        QCOMPARE(w.sp_koniec->toolTip(), QStringLiteral("Koniec programu"));
+        QCOMPARE(w.cmAutomatycznekopie->text(), QStringLiteral("&Automatyczny Backup bazy danych"));
+        QVERIFY(!w.Sp_otworz->isVisible() && !w.cmNapraw->isVisible() && !w.NetUzytkownicy->isVisible());
+
+        appState().CurrentBankName = m_bank;
+        win.show();
+        QCOMPARE(p.texts(), QStringList{});
+        QCOMPARE(w.windowTitle(), m_bank);
+        QVERIFY(win.data.QueryZB->isOpen());
+        for (const auto &[a, usable] : commands(w))
+            QVERIFY2(usable, qPrintable(a->objectName()));
+        // The strip keeps its height whatever the size asked for.
+        w.resize(700, 300);
+        QCOMPARE(w.clientHeight(), w.toolbarBottom());
+
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            w.resize(620, 10);
+            QVERIFY(w.grab().save(shots + QStringLiteral("/main-window.png")));
+        }
+    }
+
+    void startWithoutUsableBank_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("missing file") << "/nie/ma/Bank.FDB" << "(Niedostępny plik bazy danych!) - /nie/ma/Bank.FDB" << false;
+        QTest::newRow("damaged file") << "damaged" << "" << true;
+    }
+    void startWithoutUsableBank()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, caption);
+        QFETCH(bool, message);
+        if (bank == QLatin1String("damaged")) {
+            bank = m_dir.filePath(QStringLiteral("Zepsuty.FDB"));
+            QFile f(bank);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+            f.close();
+            caption = bank;
+        }
+        writeSetting(setting::Baza, bank);
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QCOMPARE(win.w.windowTitle(), caption);
+        QCOMPARE(p.shown.size(), message ? 1 : 0);
+        if (message) {
+            QCOMPARE(p.shown[0].icon, Icon::Error);
+            QCOMPARE(p.shown[0].caption, QStringLiteral("PytalnikMini4"));
+        }
+        assertNoBankState(win.w);
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("lower case") << ".fdb" << 0;
+        QTest::newRow("upper case, No") << ".FDB" << int(No);
+        QTest::newRow("upper case, Yes") << ".FDB" << int(Yes);
+    }
+    void droppedFiles()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, answer);
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        appState().SelectionTags = QStringLiteral("*");
+        const QString file = m_other.chopped(4) + suffix;
+        if (answer)
+            p.answer(Button(answer));
+        win.w.WMDropFiles({file});
+        if (!answer) {
+            QCOMPARE(p.texts(), QStringList{"Uruchomienie jest możliwe tylko z plikiem bazy danych!"});
+            QCOMPARE(win.w.windowTitle(), m_bank);
+            return;
+        }
+        QCOMPARE(p.texts().value(0), "Otworzyć inną bazę Pytalnik?\n" + file);
+        QCOMPARE(p.shown[0].caption, QStringLiteral("PytalnikMini4"));
+        QCOMPARE(p.shown[0].buttons, Yes | No);
+        QCOMPARE(p.shown.size(), 1);
+        QCOMPARE(win.w.windowTitle(), answer == Yes ? m_other : m_bank);
+        QCOMPARE(appState().CurrentBankName, answer == Yes ? m_other : m_bank);
+        QCOMPARE(appState().SelectionTags.isEmpty(), answer == Yes);
+        QVERIFY(win.data.QueryZB->isOpen());
+    }
+
+    // Early requests wait for the bank, 100 ms at a time, at most 20 times in a process's life.
+    void showTaskRequests()
+    {
+        ScriptedPrompter p;
+        Window win;
+        QCOMPARE(appState().DdeRetriesLeft, 20);
+        win.w.ddeiserwerPokeData(QStringLiteral("7"));  // no bank yet
+        QVERIFY(win.w.ddeRetryPending());
+        QTRY_COMPARE_WITH_TIMEOUT(appState().DdeRetriesLeft, 0, 5000);
+        QTRY_VERIFY(!win.w.ddeRetryPending());
+        win.w.ddeiserwerPokeData(QStringLiteral("7"));
+        QVERIFY(!win.w.ddeRetryPending());  // dropped: no retries left
+
+        QVERIFY(win.w.checkBank(m_bank));
+        QVERIFY(win.data.OtworzBazy());
+        QSignalSpy shown(&win.w, &TFrmMain::taskShown);
+        win.w.ddeiserwerPokeData(QStringLiteral("8"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(win.data.QueryZB->value("ID").toInt(), 8);
+        QVERIFY_THROWS_EXCEPTION(UserError, win.w.ddeiserwerPokeData(QStringLiteral("osiem")));
+        QCOMPARE(win.data.QueryZB->value("ID").toInt(), 8);
+    }
+
+    // `pytalnik --show-task 7` from another process reaches the running instance.
+    void showTaskFromAnotherProcess()
+    {
+        const QString exe = testsupport::binDir() + QStringLiteral("/pytalnik");
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QVERIFY(win.w.startRequestChannel(requestChannelName(exe)));
+        QSignalSpy shown(&win.w, &TFrmMain::taskShown);
+        QProcess client;
+        client.start(exe, {QStringLiteral("--show-task"), QStringLiteral("7")});
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(win.data.QueryZB->value("ID").toInt(), 7);
+        // With nobody listening the client says so.
+        QProcess lonely;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QTemporaryDir runtime;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        lonely.setProcessEnvironment(env);
+        lonely.start(exe, {QStringLiteral("--show-task"), QStringLiteral("7")});
+        QVERIFY(lonely.waitForFinished(20000));
+        QCOMPARE(lonely.exitCode(), 1);
+    }
+
+    // The clean-up of the selection: question and ten variants trimmed, runs of spaces single,
+    // formatting kept, the comment untouched.
+    void cleanUp()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        bank::Dataset &q = *win.data.QueryZB;
+        QVERIFY(q.locate("ID", 7));
+        QVERIFY(q.edit());
+        q.setValue("PYTANIE", rtfOf(QStringLiteral("\r\r  Ile    to jest 2+2?  \r"), true));
+        for (int k = 1; k <= 10; ++k)
+            q.setValue(QStringLiteral("W%1").arg(k), rtfOf(QStringLiteral("\r wariant  %1 \r\r").arg(k)));
+        const QByteArray comment = rtfOf(QStringLiteral("  komentarz    zostaje  \r"));
+        q.setValue("KOMENTARZ", comment);
+        win.data.setSavingWithoutAsking(true);
+        QVERIFY(q.post());
+        win.data.setSavingWithoutAsking(false);
+
+        p.answer(Yes);
+        win.w.UsunPusteWiersze->trigger();
+        QCOMPARE(p.texts(), QStringList{mainmsg::CleanupQuestion});
+        QVERIFY(!win.data.savingWithoutAsking());
+        bank::BankDatabase &db = win.data.database();
+        auto storedField = [&](const QString &field) {
+            fb::Statement st(db.transaction(), "SELECT " + field + " FROM ZADANIA WHERE ID = 7");
+            st.execute();
+            return st.next() ? st.value(0).toByteArray() : QByteArray();
+        };
+        const rtf::Document question = rtf::read(storedField("PYTANIE"));
+        QCOMPARE(question.plainText(), QStringLiteral("Ile to jest 2+2?"));
+        QVERIFY(question.formatAt(0).bold);
+        for (int k = 1; k <= 10; ++k)
+            QCOMPARE(rtf::plainText(storedField(QStringLiteral("W%1").arg(k))), QStringLiteral("wariant %1").arg(k));
+        QCOMPARE(storedField("KOMENTARZ"), comment);
+    }
+
+    void closing()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        QStringList housekeeping;
+        mainHooks().closingHousekeeping = [&](const QString &bank) { housekeeping << bank; };
+        QStringList installer;
+        mainHooks().startInstaller = [&](const QString &program, const QStringList &args) {
+            installer << program << args;
+            return true;
+        };
+        appState().PendingInstaller = QStringLiteral("/tmp/setup.exe");
+        Window win;
+        win.show();
+
+        // A window that refuses to close keeps the program running, on both paths.
+        struct Stubborn : QWidget {
+            bool refuse = true;
+            void closeEvent(QCloseEvent *e) override { refuse ? e->ignore() : e->accept(); }
+        };
+        Stubborn editor;
+        editor.show();
+        win.w.registerWindow(&editor);
+        p.answer(No);
+        win.w.ZamknijProgram();
+        QCOMPARE(p.texts(), QStringList{mainmsg::CloseProgram});
+        QCOMPARE(p.shown[0].caption, QStringLiteral("PytalnikMini4"));
+        QVERIFY(win.w.isVisible());
+        p.answer(Yes);
+        win.w.ZamknijProgram();
+        QVERIFY(win.w.isVisible());
+        QVERIFY(!win.w.close());
+        QVERIFY(win.w.isVisible() && win.data.QueryZB->isOpen());
+        QVERIFY(housekeeping.isEmpty());
+        QVERIFY(!SettingsStore::contains(setting::TLWH));
+
+        // The close button: no question, no installer, settings written.
+        editor.refuse = false;
+        QVERIFY(win.w.close());
+        QCOMPARE(p.shown.size(), 2);
+        QCOMPARE(housekeeping, QStringList{m_bank});
+        QVERIFY(installer.isEmpty());
+        QCOMPARE(readSetting(setting::TLWH).size(), 244);
+        QVERIFY(!win.data.QueryZB->isOpen());
+    }
+
+    void closingFromTheMenu()
+    {
+        appState().CurrentBankName = m_bank;
+        appState().PendingInstaller = QStringLiteral("/tmp/setup.exe");
+        ScriptedPrompter p;
+        QStringList installer;
+        mainHooks().startInstaller = [&](const QString &program, const QStringList &args) {
+            installer << program << args;
+            return true;
+        };
+        Window win;
+        win.show();
+        p.answer(Yes);
+        win.w.cmKoniec->trigger();
+        QVERIFY(!win.w.isVisible());
+        QCOMPARE(readSetting(setting::TLWH).size(), 244);
+        QCOMPARE(installer.mid(0, 4), (QStringList{"/tmp/setup.exe", "/SP-", "/silent", "/noicons"}));
+        QVERIFY(installer.value(4).startsWith("/dir=") && installer.value(4).endsWith('/'));
+    }
+
+    void topicsNotice()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        win.w.ematy1->trigger();
+        QCOMPARE(p.texts().value(0), mainmsg::TopicsOnlyFromSections);
+        QCOMPARE(p.texts().value(1), mainmsg::NotAvailable);
+        // A toggle writes its setting at once.
+        const bool before = appState().KopieTMP;
+        win.w.KopiebezpieczestwaTMP->trigger();
+        QCOMPARE(win.w.KopiebezpieczestwaTMP->isChecked(), !before);
+        QCOMPARE(readSetting(setting::KopieTMP), before ? QStringLiteral("False") : QStringLiteral("True"));
+    }
+};
+
+PYT_ISOLATED_TEST_MAIN(QApplication, TstMainWindow)
+#include "tst_main_window.moc"
