@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -319,8 +320,13 @@ void TFrmMain::ZamknijProgram()
         storeGeometryAndSettings();
         runClosingHousekeeping();
         const QString installer = appState().PendingInstaller;
-        if (!installer.isEmpty() && mainHooks().startInstaller)
-            mainHooks().startInstaller(installer, installerArguments(executableFolder()));
+        if (!installer.isEmpty()) {
+            const QStringList args = installerArguments(executableFolder());
+            if (mainHooks().startInstaller)
+                mainHooks().startInstaller(installer, args);
+            else
+                QProcess::startDetached(installer, args);
+        }
     } catch (...) {
         // An error while closing ends the program all the same.
     }

@@ -73,7 +73,19 @@ TaskRules::TaskRules(bank::TFrData &data, KeyBoxModel &view) : m_data(data), m_v
     // The data module's own handlers are connected first, so a type change has been handled
     // before TypZadania follows it.
     Dataset *q = data.QueryZB;
-    QObject::connect(q, &Dataset::fieldChanged, &m_context, [this] { DataChange(); });
+    QObject::connect(q, &Dataset::fieldChanged, &m_context, [this](const QString &field) {
+        DataChange();
+        // A box highlighted for completion takes the window colour once it is filled in.
+        Shade *box = field == QLatin1String("NR_TYPU")     ? &m_view.DBLookupComboBoxT
+                   : field == QLatin1String("NR_AUTORA") ? &m_view.DBLookupComboBoxA
+                   : field == QLatin1String("NR_DZIALU") ? &m_view.DBLookupComboBoxD
+                   : field == QLatin1String("DATA")      ? &m_view.EdDataZadania
+                                                         : nullptr;
+        if (box && *box == Shade::Yellow) {
+            *box = Shade::Window;
+            m_view.notify();
+        }
+    });
     QObject::connect(q, &Dataset::afterCancel, &m_context, [this] { DataChange(); });
     QObject::connect(q, &Dataset::afterOpen, &m_context, [this] { DataChange(); });
 }

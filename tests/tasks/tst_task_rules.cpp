@@ -243,6 +243,14 @@ private Q_SLOTS:
             const Shade expected = reason == tmsg::kNoType ? m_view->DBLookupComboBoxT
                                  : reason == tmsg::kNoAuthor ? m_view->DBLookupComboBoxA : Shade::Yellow;
             QCOMPARE(expected, Shade::Yellow);
+            // Filled in, the box loses its highlight.
+            if (reason == tmsg::kNoType) {
+                q().setValue("NR_TYPU", int(AnyOfFive));
+                QCOMPARE(m_view->DBLookupComboBoxT, Shade::Window);
+            } else if (reason == tmsg::kNoAuthor) {
+                q().setValue("NR_AUTORA", 1);
+                QCOMPARE(m_view->DBLookupComboBoxA, Shade::Window);
+            }
         }
         if (outcome == "stored") {
             const int id = q().value("ID").toInt();
