@@ -147,6 +147,8 @@ void TFrmMain::CmNowaClick()
     appState().NewBankName = name;
     if (!bank::createNewBank(m_data->database(), m_data->session(), *m_host, name))
         return;
+    // The types were opened by the check, before the shipped ones were loaded.
+    m_data->ZamknijBazy();
     m_data->OtworzBazy();
     appState().ChangedSinceBackup = false;
     TimerBackup->start();

@@ -241,6 +241,58 @@ private Q_SLOTS:
         QVERIFY(win.data.QueryZB->isOpen());
     }
 
+    // The open and new-bank commands: their dialogs, and the bank they leave open. A window
+    // that refuses to close keeps the bank that is open.
+    void openAndNewBankCommands()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QWidget stubborn;
+        struct Refuser : QObject {
+            bool eventFilter(QObject *, QEvent *e) override { if (e->type() == QEvent::Close) { e->ignore(); return true; } return false; }
+        } refuser;
+        stubborn.installEventFilter(&refuser);
+        stubborn.show();
+        win.w.registerWindow(&stubborn);
+        p.answerFile(m_other);
+        win.w.cmOtwrz->trigger();
+        QCOMPARE(p.dialogs.size(), 1);
+        QCOMPARE(p.dialogs[0].caption, QStringLiteral("Otwórz Pytalnik"));
+        QCOMPARE(p.dialogs[0].mode, FileDialog::Open);
+        QCOMPARE(p.dialogs[0].folder, QFileInfo(m_bank).absolutePath());
+        QCOMPARE(win.w.windowTitle(), m_bank);
+        QVERIFY(win.data.QueryZB->isOpen());
+        stubborn.removeEventFilter(&refuser);
+
+        p.answerFile(m_other);
+        win.w.cmOtwrz->trigger();
+        QCOMPARE(win.w.windowTitle(), m_other);
+        QCOMPARE(readSetting(setting::Baza), m_other);
+        QVERIFY(win.data.QueryZB->isOpen());
+        QVERIFY(win.w.TimerBackup->isActive());
+
+        const QString made = m_dir.filePath(QStringLiteral("Nowy.FDB"));
+        p.answerFile(made);
+        win.w.CmNowa->trigger();
+        QCOMPARE(p.dialogs.size(), 3);
+        const FileDialog &d = p.dialogs[2];
+        QCOMPARE(d.caption, QStringLiteral("Nowy Pytalnik"));
+        QCOMPARE(d.mode, FileDialog::Save);
+        QCOMPARE(d.fileName, QStringLiteral("NOWY_PTK"));
+        QCOMPARE(d.defaultSuffix, QStringLiteral("FDB"));
+        QVERIFY(d.confirmOverwrite);
+        QCOMPARE(p.texts(), QStringList{});
+        QCOMPARE(win.w.windowTitle(), made);
+        QVERIFY(win.data.QueryZB->isOpen());
+        QCOMPARE(win.data.QueryZB->recordCount(), 1);  // the first task of a new bank
+        QVERIFY(win.data.IBDataSet_T->recordCount() > 0);  // its task types
+        QVERIFY(!appState().ChangedSinceBackup);
+        for (const auto &[a, usable] : commands(win.w))
+            QVERIFY2(usable, qPrintable(a->objectName()));
+    }
+
     // Early requests wait for the bank, 100 ms at a time, at most 20 times in a process's life.
     void showTaskRequests()
     {
