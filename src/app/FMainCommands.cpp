@@ -292,6 +292,7 @@ void TFrmMain::registerWindow(QWidget *window)
 bool TFrmMain::ZamknijOkna()
 {
     bool allClosed = true;
+    const bool timing = TimerBackup->isActive();
     try {
         for (const QPointer<QWidget> &w : m_windows)
             if (w)
@@ -303,6 +304,9 @@ bool TFrmMain::ZamknijOkna()
         m_windows.removeAll(nullptr);
         if (allClosed && m_data)
             m_data->ZamknijBazy();
+        // The program goes on with its bank: so do the temporary copies.
+        if (!allClosed && timing)
+            TimerBackup->start();
     } catch (...) {
         return true;  // errors here do not hold the program
     }

@@ -16,6 +16,8 @@
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -414,6 +416,7 @@ private Q_SLOTS:
         QVERIFY(win.w.isVisible());
         QVERIFY(!win.w.close());
         QVERIFY(win.w.isVisible() && win.data.QueryZB->isOpen());
+        QVERIFY(win.w.TimerBackup->isActive());  // temporary copies go on
         QVERIFY(housekeeping.isEmpty());
         QVERIFY(!SettingsStore::contains(setting::TLWH));
 
@@ -445,6 +448,26 @@ private Q_SLOTS:
         QCOMPARE(readSetting(setting::TLWH).size(), 244);
         QCOMPARE(installer.mid(0, 4), (QStringList{"/tmp/setup.exe", "/SP-", "/silent", "/noicons"}));
         QVERIFY(installer.value(4).startsWith("/dir=") && installer.value(4).endsWith('/'));
+    }
+
+    void waitingWindow()
+    {
+        Window win;
+        win.w.setWindowTitle(QStringLiteral("Bank.FDB"));
+        win.w.PokazFormCzekaj(QStringLiteral("Proszę czekać"));
+        QVERIFY(win.w.FormCzekaj);
+        QVERIFY(win.w.FormCzekaj->isVisible() && !win.w.FormCzekaj->isModal());
+        QCOMPARE(win.w.FormCzekaj->size(), QSize(300, 120));
+        QCOMPARE(win.w.FormCzekaj->windowTitle(), QStringLiteral("Bank.FDB"));
+        auto *label = win.w.FormCzekaj->findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Proszę czekać"));
+        QCOMPARE(label->pos(), QPoint(10, 10));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().pointSize(), 12);
+        win.w.FormCzekaj->close();
+        QTRY_VERIFY(!win.w.FormCzekaj);
     }
 
     void topicsNotice()
