@@ -64,19 +64,12 @@ int runNew(const QStringList &argsIn)
     CliHost host;
     BankDatabase db;
     BankSession s;
-    try {
-        if (!createNewBank(db, s, host, absoluteBank(args.first())))
-            return 1;
-        db.connect(s.CurrentBankName, s);
-        report(db, s);
-        db.disconnect();
-        return 0;
-    } catch (const UserError &e) {
-        cli::err(e.text());
-    } catch (const fb::Error &e) {
-        cli::err(e.text());
-    }
-    return 1;
+    if (!createNewBank(db, s, host, absoluteBank(args.first())))
+        return 1;
+    db.connect(s.CurrentBankName, s);
+    report(db, s);
+    db.disconnect();
+    return 0;
 }
 
 int runCheck(const QStringList &argsIn)
@@ -96,20 +89,13 @@ int runCheck(const QStringList &argsIn)
     CliHost host;
     TFrData data(s);  // the datasets are opened as the program opens them
     BankDatabase &db = data.database();
-    try {
-        if (!ustaw_konfiguracje(db, s, host, absoluteBank(args.first())))
-            return 1;
-        report(db, s);
-        if (!openDatasetsReport(data))
-            return 1;
-        db.disconnect();
-        return 0;
-    } catch (const UserError &e) {
-        cli::err(e.text());
-    } catch (const fb::Error &e) {
-        cli::err(e.text());
-    }
-    return 1;
+    if (!ustaw_konfiguracje(db, s, host, absoluteBank(args.first())))
+        return 1;
+    report(db, s);
+    if (!openDatasetsReport(data))
+        return 1;
+    db.disconnect();
+    return 0;
 }
 
 CliCommand newCmd{QStringLiteral("new"), QStringLiteral("new BANK"),

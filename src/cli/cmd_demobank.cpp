@@ -46,25 +46,18 @@ int runDemo(const QStringList &argsIn)
     BankDatabase db;
     QElapsedTimer t;
     t.start();
-    try {
-        if (!makeDemoBank(db, s, o, [](int n) { cli::err(QStringLiteral("%1 zadań…").arg(n)); })) {
-            for (const QString &m : quiet.texts())
-                cli::err(m);
-            return 1;
-        }
-        cli::out(QStringLiteral("Zadań: %1, wpisów historii: %2, ilustracji: %3 (%4 s)\n")
-                     .arg(IleZadanWBazie(db))
-                     .arg(db.scalar(QStringLiteral("select count(*) from HISTORIA")).toInt())
-                     .arg(db.scalar(QStringLiteral("select (select count(*) from BITMAPY) + (select count(*) from BITMAPYGRUP) from RDB$DATABASE")).toInt())
-                     .arg(t.elapsed() / 1000.0, 0, 'f', 1));
-        db.disconnect();
-        return 0;
-    } catch (const UserError &e) {
-        cli::err(e.text());
-    } catch (const fb::Error &e) {
-        cli::err(e.text());
+    if (!makeDemoBank(db, s, o, [](int n) { cli::err(QStringLiteral("%1 zadań…").arg(n)); })) {
+        for (const QString &m : quiet.texts())
+            cli::err(m);
+        return 1;
     }
-    return 1;
+    cli::out(QStringLiteral("Zadań: %1, wpisów historii: %2, ilustracji: %3 (%4 s)\n")
+                 .arg(IleZadanWBazie(db))
+                 .arg(db.scalar(QStringLiteral("select count(*) from HISTORIA")).toInt())
+                 .arg(db.scalar(QStringLiteral("select (select count(*) from BITMAPY) + (select count(*) from BITMAPYGRUP) from RDB$DATABASE")).toInt())
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    db.disconnect();
+    return 0;
 }
 
 CliCommand demoCmd{QStringLiteral("demo-bank"), QStringLiteral("demo-bank BANK --tasks N [--history K] [--pictures P] [--seed S]"),

@@ -213,12 +213,7 @@ int guarded(F body)
     } catch (const BadCriteria &e) {
         cli::err(e.text);
         return 2;
-    } catch (const UserError &e) {
-        cli::err(e.text());
-    } catch (const fb::Error &e) {
-        cli::err(e.text());
     }
-    return 1;
 }
 
 int runSelect(const QStringList &argsIn)

@@ -107,30 +107,22 @@ int run(QStringList args)
     }
 
     StderrPrompter prompter;
-    try {
-        bank::BankDatabase db;
-        db.connect(args.first(), bank::BankSession{});
-        Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));
-        TestVersions tv(grid, [&db]() -> fb::Transaction & { return db.transaction(); }, generator);
-        tv.setZiarno(qint32(quint32(seed)));
-        tv.InicjujPrzeplot_i_Klucz();
-        if (randomFirst)
-            tv.buttonMieszaj1wer();
-        if (byType)
-            tv.buttonGrupujWgTypu();
-        if (shuffle)
-            tv.buttonMieszaj();
-        if (balance)
-            tv.buttonRownaj();
-        print(tv, db, versions);
-        db.disconnect();
-    } catch (const UserError &e) {
-        cli::err(e.text());
-        return 1;
-    } catch (const fb::Error &e) {
-        cli::err(QString::fromUtf8(e.what()));
-        return 1;
-    }
+    bank::BankDatabase db;
+    db.connect(args.first(), bank::BankSession{});
+    Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));
+    TestVersions tv(grid, [&db]() -> fb::Transaction & { return db.transaction(); }, generator);
+    tv.setZiarno(qint32(quint32(seed)));
+    tv.InicjujPrzeplot_i_Klucz();
+    if (randomFirst)
+        tv.buttonMieszaj1wer();
+    if (byType)
+        tv.buttonGrupujWgTypu();
+    if (shuffle)
+        tv.buttonMieszaj();
+    if (balance)
+        tv.buttonRownaj();
+    print(tv, db, versions);
+    db.disconnect();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // pytalnik-cli: the program's rules without windows.
 #include "CliCommand.h"
+#include "fb/Error.h"
+#include "platform/Prompter.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <algorithm>
@@ -32,9 +34,19 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString name = args.takeFirst();
-    for (auto *c : CliCommand::all())
-        if (c->name == name)
+    for (auto *c : CliCommand::all()) {
+        if (c->name != name)
+            continue;
+        // A command that stops with a message, or a database error it did not expect, ends here.
+        try {
             return c->run(args);
+        } catch (const pyt::UserError &e) {
+            cli::err(e.text());
+        } catch (const fb::Error &e) {
+            cli::err(e.text());
+        }
+        return 1;
+    }
     cli::err(QStringLiteral("Nieznane polecenie: %1 (pytalnik-cli --help wypisuje listę poleceń)").arg(name));
     return 2;
 }

@@ -3,30 +3,15 @@
 // what the main window would have been told, and builders of banks of older versions.
 #include "bank/BankCheck.h"
 #include "bank/Schema.h"
+#include "TestSupport.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace banktest {
 
-// Bank files live in memory when the system offers it: every commit of a bank flushes to disk,
-// and the tests commit a great deal.
-inline QString tempTemplate()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return QFileInfo(shm).isWritable() ? shm + QStringLiteral("/pytalnik-test-XXXXXX") : QString();
-}
-
-// Points the settings store and the documents folder into dir (call before any settings use).
-inline void isolate(const QTemporaryDir &dir)
-{
-    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    QDir().mkpath(dir.filePath(QStringLiteral("home/Documents")));
-    QDir().mkpath(dir.filePath(QStringLiteral("config")));
-    QStandardPaths::setTestModeEnabled(false);
-}
+inline QString tempTemplate() { return testsupport::fastTempTemplate(); }
+inline void isolate(const QTemporaryDir &dir) { testsupport::isolateHome(dir); }
 
 struct RecordingHost : pyt::bank::BankHost {
     bool sample = false;

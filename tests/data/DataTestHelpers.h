@@ -5,6 +5,7 @@
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
+#include "TestSupport.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,20 +14,8 @@
 
 namespace datatest {
 
-inline QString tempTemplate()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return QFileInfo(shm).isWritable() ? shm + QStringLiteral("/pytalnik-data-XXXXXX") : QString();
-}
-
-inline void isolate(const QTemporaryDir &dir)
-{
-    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    QDir().mkpath(dir.filePath(QStringLiteral("home/Documents")));
-    QDir().mkpath(dir.filePath(QStringLiteral("config")));
-}
+inline QString tempTemplate() { return testsupport::fastTempTemplate(QStringLiteral("pytalnik-data")); }
+inline void isolate(const QTemporaryDir &dir) { testsupport::isolateHome(dir); }
 
 struct QuietHost : pyt::bank::BankHost {
     bool rememberBank() const override { return false; }

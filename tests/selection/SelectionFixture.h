@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 // Banks for the selection tests: a demo bank (or its lists alone, filled by hand) opened by the
 // data module, settings kept in a temporary folder, and a stand-in for the window's grids.
 #include "bank/BankCheck.h"
@@ -15,10 +16,8 @@ namespace seltest {
 
 inline void isolate(const QTemporaryDir &dir)
 {
+    testsupport::isolateHome(dir);
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
 }
 
 struct Bank {

@@ -1,10 +1,29 @@
 #include "TestSupport.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTcpSocket>
 
 namespace testsupport {
 
 QString binDir() { return qEnvironmentVariable("PYTALNIK_BIN_DIR"); }
 QString sourceDir() { return qEnvironmentVariable("PYTALNIK_SOURCE_DIR"); }
+
+QString fastTempTemplate(const QString &prefix)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isWritable() ? shm + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX") : QString();
+}
+
+void isolateHome(const QTemporaryDir &dir)
+{
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    QDir().mkpath(dir.filePath(QStringLiteral("home/Documents")));
+    QDir().mkpath(dir.filePath(QStringLiteral("config")));
+    QStandardPaths::setTestModeEnabled(false);
+}
 
 Server server()
 {

@@ -11,6 +11,13 @@ QString binDir();
 // The source tree's root.
 QString sourceDir();
 
+// A QTemporaryDir template in memory when the system offers it: every commit of a bank flushes to
+// disk, and bank tests commit a great deal. Empty (the default temp folder) otherwise.
+QString fastTempTemplate(const QString &prefix = QStringLiteral("pytalnik-test"));
+// Points HOME, the settings store and the data folders into dir (call before any settings use);
+// HOME/Documents exists afterwards.
+void isolateHome(const QTemporaryDir &dir);
+
 // The private test server started by scripts/test.sh (see README). Empty address when none.
 struct Server {
     QString address;         // "127.0.0.1"
