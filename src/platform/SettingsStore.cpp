@@ -11,10 +11,8 @@ QSettings open()
 }
 QString key(const QString &section, const QString &name)
 {
-    // "Komentarz/Schemat" holds a slash, which QSettings would take for a group separator.
-    QString n = name;
-    n.replace(QLatin1Char('/'), QLatin1String("%2F"));
-    return section + QLatin1Char('/') + n;
+    // "Komentarz/Schemat" becomes a subkey, stored as "Komentarz\Schemat=" in its section.
+    return section + QLatin1Char('/') + name;
 }
 }
 
