@@ -1,0 +1,269 @@
+// Editing a dataset: edit/insert states, posting through the statement lines, cancel, delete.
+#include "Dataset.h"
+#include "Schema.h"
+#include "platform/Prompter.h"
+
+namespace pyt::bank {
+
+// ---- editing ----
+
+void Dataset::beginEditRow(DatasetState st, int at)
+{
+    m_state = st;
+    m_editRow = at;
+    m_modified = false;
+}
+
+bool Dataset::edit()
+{
+    if (editing())
+        return true;
+    if (!isOpen() || m_cur < 0)
+        return false;
+    if (!fire(&Dataset::beforeEdit))
+        return false;
+    m_edit = m_rows[size_t(m_cur)];
+    beginEditRow(DatasetState::Edit, m_cur);
+    Q_EMIT afterEdit();
+    return true;
+}
+
+bool Dataset::append()
+{
+    return insertAt(true);
+}
+
+bool Dataset::insert()
+{
+    return insertAt(false);
+}
+
+bool Dataset::insertAt(bool atEnd)
+{
+    if (!isOpen() || !checkBrowseMode())
+        return false;
+    if (!fire(&Dataset::beforeInsert) || !fire(&Dataset::beforeScroll))
+        return false;
+    Row r;
+    for (const Field &f : m_fields) {
+        r.values.append(QVariant());
+        if (f.blob)
+            r.blobs.push_back({});
+    }
+    r.blobRead = ~quint64(0);  // nothing to read from the bank
+    releaseRow(m_cur);
+    const int at = (atEnd || m_cur < 0) ? int(m_rows.size()) : m_cur;
+    Q_EMIT rowAboutToBeInserted(at);
+    m_rows.insert(m_rows.begin() + at, r);
+    Q_EMIT rowInserted();
+    m_cur = at;
+    m_edit = r;
+    beginEditRow(DatasetState::Insert, at);
+    m_eof = m_bof = false;
+    Q_EMIT newRecord();
+    Q_EMIT currentRowChanged(at);
+    Q_EMIT afterScroll();
+    return true;
+}
+
+void Dataset::loadAllBlobs(Row &row)
+{
+    for (const Field &f : m_fields)
+        if (f.blob)
+            fieldOf(row, m_fieldIndex.value(f.name));
+}
+
+void Dataset::bindParams(fb::Statement &st, Row &now, Row *old)
+{
+    QStringList done;
+    for (const QString &p : st.paramNames()) {
+        if (done.contains(p))
+            continue;
+        done << p;
+        Row *src = &now;
+        QString col = p;
+        if (p.startsWith(QLatin1String("OLD_")) && fieldIndex(p) < 0) {
+            col = p.mid(4);
+            if (old)
+                src = old;
+        } else if (p.startsWith(QLatin1String("NEW_")) && fieldIndex(p) < 0) {
+            col = p.mid(4);
+        }
+        const int i = fieldIndex(col);
+        st.set(p, i < 0 ? QVariant() : fieldOf(*src, i));
+    }
+}
+
+QVariant Dataset::newId()
+{
+    if (m_generator.isEmpty())
+        return QVariant();
+    return int(fb::generatorValue(m_db.transaction(), m_generator, 1));
+}
+
+void Dataset::readBack(Row &row)
+{
+    const int id = fieldIndex(QStringLiteral("ID"));
+    if (m_refresh.isEmpty() || id < 0 || row.values.at(id).isNull())
+        return;
+    fb::Statement st(m_db.transaction(), joinLines(m_refresh));
+    if (st.hasParam(QStringLiteral("ID")))
+        st.set(QStringLiteral("ID"), row.values.at(id));
+    st.execute();
+    if (!st.next())
+        return;
+    Row r;
+    for (const Field &f : m_fields) {
+        const int c = st.columnIndex(f.name);
+        if (f.blob) {
+            r.blobs.push_back(c < 0 ? fb::BlobId{} : st.blobId(c));
+            r.values.append(QVariant());
+        } else {
+            r.values.append(c < 0 ? QVariant() : st.value(c));
+        }
+    }
+    row = std::move(r);
+}
+
+bool Dataset::post()
+{
+    if (!editing())
+        return true;
+    if (!fire(&Dataset::beforePost))
+        return false;
+    if (!editing())  // a handler cancelled the change
+        return false;
+    const bool inserting = m_state == DatasetState::Insert;
+    const QStringList &sql = inserting ? m_insert : m_modify;
+    const int id = fieldIndex(QStringLiteral("ID"));
+    try {
+        if (sql.isEmpty())
+            throw fb::Error(inserting ? QStringLiteral("Cannot insert into dataset %1 (no insert statement)").arg(m_name)
+                                      : QStringLiteral("Cannot update dataset %1 (no update statement)").arg(m_name));
+        if (inserting && id >= 0 && m_edit.values.at(id).isNull())
+            m_edit.values[id] = newId();
+        if (!inserting)
+            loadAllBlobs(m_edit);
+        fb::Statement st(m_db.transaction(), joinLines(sql));
+        bindParams(st, m_edit, inserting ? nullptr : &m_rows[size_t(m_editRow)]);
+        st.execute();
+    } catch (const fb::Error &e) {
+        const QString text = m_postError ? m_postError(e.text()) : QString();
+        if (text.isEmpty())
+            throw;
+        throw UserError(text);
+    }
+    Row stored = m_edit;
+    try {
+        readBack(stored);
+    } catch (const fb::Error &) {
+        // the row was written; a refresh that fails leaves the values we sent
+    }
+    m_rows[size_t(m_editRow)] = std::move(stored);
+    const int row = m_editRow;
+    m_state = DatasetState::Browse;
+    m_editRow = -1;
+    m_modified = false;
+    Q_EMIT rowChanged(row);
+    Q_EMIT dataWritten();
+    Q_EMIT afterPost();
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (!editing())
+        return;
+    const bool inserting = m_state == DatasetState::Insert;
+    const int row = m_editRow;
+    m_state = DatasetState::Browse;
+    m_editRow = -1;
+    m_modified = false;
+    m_edit = Row();
+    if (inserting) {
+        Q_EMIT rowAboutToBeRemoved(row);
+        m_rows.erase(m_rows.begin() + row);
+        Q_EMIT rowRemoved();
+        m_cur = std::min(row, int(m_rows.size()) - 1);
+        m_eof = m_bof = m_rows.empty();
+        Q_EMIT currentRowChanged(m_cur);
+    } else {
+        Q_EMIT rowChanged(row);
+    }
+    Q_EMIT afterCancel();
+    if (inserting)
+        Q_EMIT afterScroll();
+}
+
+void Dataset::revertEdits()
+{
+    if (m_state != DatasetState::Edit)
+        return;
+    m_edit = m_rows[size_t(m_editRow)];
+    m_modified = false;
+    Q_EMIT rowChanged(m_editRow);
+}
+
+bool Dataset::checkBrowseMode()
+{
+    if (!editing())
+        return true;
+    if (m_modified)
+        return post();
+    cancel();
+    return true;
+}
+
+bool Dataset::remove()
+{
+    if (!isOpen() || m_cur < 0)
+        return false;
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (!fire(&Dataset::beforeDelete))
+        return false;
+    try {
+        if (m_delete.isEmpty())
+            throw fb::Error(QStringLiteral("Cannot delete from dataset %1 (no delete statement)").arg(m_name));
+        fb::Statement st(m_db.transaction(), joinLines(m_delete));
+        Row &r = m_rows[size_t(m_cur)];
+        bindParams(st, r, &r);
+        st.execute();
+    } catch (const fb::Error &e) {
+        const QString text = m_deleteError ? m_deleteError(e.text()) : QString();
+        if (text.isEmpty())
+            throw;
+        throw UserError(text);
+    }
+    const int row = m_cur;
+    Q_EMIT rowAboutToBeRemoved(row);
+    m_rows.erase(m_rows.begin() + row);
+    Q_EMIT rowRemoved();
+    if (row >= int(m_rows.size()))
+        ensureRow(row);
+    m_cur = std::min(row, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    Q_EMIT currentRowChanged(m_cur);
+    Q_EMIT dataWritten();
+    Q_EMIT afterDelete();
+    Q_EMIT afterScroll();
+    return true;
+}
+
+void Dataset::refresh()
+{
+    if (!isOpen() || m_cur < 0)
+        return;
+    if (editing())
+        cancel();
+    if (m_cur < 0)
+        return;
+    readBack(m_rows[size_t(m_cur)]);
+    Q_EMIT rowChanged(m_cur);
+}
+
+}
