@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(pyt::ApplicationTitle);
     QApplication::setApplicationVersion(QStringLiteral(PYTALNIK_VERSION));
     state.DdeRetriesLeft = 20;
+    pyt::installQtTranslations();
     pyt::QtPrompter prompter;
     pyt::Prompter::setCurrent(&prompter);
     // Smoke tests run unattended: every message is answered with its default button.

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <utility>
 
@@ -30,6 +32,16 @@ QWidget *parentWindow()
 {
     return QApplication::activeWindow();
 }
+}
+
+bool installQtTranslations()
+{
+    auto *tr = new QTranslator(qApp);
+    if (!tr->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete tr;
+        return false;
+    }
+    return QCoreApplication::installTranslator(tr);
 }
 
 Button QtPrompter::show(const Message &m)

@@ -5,6 +5,10 @@
 
 namespace pyt {
 
+// Qt's own texts (standard buttons, file and input dialogs) in Polish, like the rest of the
+// program; false when the translation is not installed.
+bool installQtTranslations();
+
 class QtPrompter : public Prompter {
 public:
     Button show(const Message &m) override;
