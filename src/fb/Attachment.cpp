@@ -2,6 +2,7 @@
 #include "Firebird.h"
 #include "Master.h"
 #include <QFile>
+#include <utility>
 
 using namespace Firebird;
 
@@ -9,9 +10,25 @@ namespace fb {
 
 namespace {
 
-QByteArray connBytes(const ConnectParams &p, const QString &s)
+// User names, passwords and roles travel in the program's code page.
+QByteArray loginBytes(const QString &s)
 {
-    return pyt::toAnsi(s);  // user names, roles and paths travel in the program's code page
+    return pyt::toAnsi(s);
+}
+
+// Ends an attachment through detach or drop; the handle is given up even when that fails.
+template <class End>
+void finish(IAttachment *&att, End end)
+{
+    if (!att)
+        return;
+    IAttachment *a = std::exchange(att, nullptr);
+    try {
+        detail::run([&](detail::Status *st) { end(a, st); });
+    } catch (const Error &) {
+        a->release();
+        throw;
+    }
 }
 
 QString quoted(const QString &s)
@@ -41,11 +58,11 @@ void Attachment::open(const ConnectParams &params)
         IXpbBuilder *dpb = detail::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
         struct Guard { IXpbBuilder *b; ~Guard() { b->dispose(); } } g{dpb};
         if (!params.user.isEmpty())
-            dpb->insertString(st, isc_dpb_user_name, connBytes(params, params.user).constData());
+            dpb->insertString(st, isc_dpb_user_name, loginBytes(params.user).constData());
         if (!params.password.isEmpty())
-            dpb->insertString(st, isc_dpb_password, connBytes(params, params.password).constData());
+            dpb->insertString(st, isc_dpb_password, loginBytes(params.password).constData());
         if (!params.role.isEmpty())
-            dpb->insertString(st, isc_dpb_sql_role_name, connBytes(params, params.role).constData());
+            dpb->insertString(st, isc_dpb_sql_role_name, loginBytes(params.role).constData());
         if (!params.charset.isEmpty())
             dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
@@ -90,30 +107,12 @@ void Attachment::create(const CreateParams &create, ConnectParams params)
 
 void Attachment::close()
 {
-    if (!m_att)
-        return;
-    IAttachment *a = m_att;
-    m_att = nullptr;
-    try {
-        detail::run([&](detail::Status *st) { a->detach(st); });
-    } catch (const Error &) {
-        a->release();
-        throw;
-    }
+    finish(m_att, [](IAttachment *a, detail::Status *st) { a->detach(st); });
 }
 
 void Attachment::drop()
 {
-    if (!m_att)
-        return;
-    IAttachment *a = m_att;
-    m_att = nullptr;
-    try {
-        detail::run([&](detail::Status *st) { a->dropDatabase(st); });
-    } catch (const Error &) {
-        a->release();
-        throw;
-    }
+    finish(m_att, [](IAttachment *a, detail::Status *st) { a->dropDatabase(st); });
 }
 
 void Attachment::executeImmediate(const QString &sql)
