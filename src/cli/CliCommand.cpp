@@ -1,4 +1,6 @@
 #include "CliCommand.h"
+#include "platform/Prompter.h"
+#include <QFileInfo>
 #include <cstdio>
 
 CliCommand::CliCommand(QString n, QString u, QString s, Run r)
@@ -14,10 +16,53 @@ std::vector<CliCommand *> &CliCommand::all()
 }
 
 namespace cli {
+
+namespace {
+
+class StderrPrompter : public pyt::Prompter {
+public:
+    pyt::Button show(const pyt::Message &m) override
+    {
+        err(m.text);
+        if (m.icon == pyt::Icon::Error)
+            errorShown = true;
+        if (m.buttons & pyt::Yes)
+            return yes ? pyt::Yes : pyt::No;
+        return (m.buttons & pyt::Ok) ? pyt::Ok : pyt::Cancel;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override { return std::nullopt; }
+    QString chooseFile(const pyt::FileDialog &) override { return {}; }
+
+    bool yes = false;
+    bool errorShown = false;
+};
+
+StderrPrompter &prompter()
+{
+    static StderrPrompter p;
+    return p;
+}
+
+QByteArray &results()
+{
+    static QByteArray b;
+    return b;
+}
+
+}
+
 void out(const QString &text)
 {
-    const QByteArray b = text.toUtf8();
-    fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    results() += text.toUtf8();
+}
+int finish(int code)
+{
+    if (code == 0 && errorShown())
+        code = 1;
+    if (code == 0)
+        fwrite(results().constData(), 1, size_t(results().size()), stdout);
+    results().clear();
+    return code;
 }
 void err(const QString &text)
 {
@@ -37,4 +82,26 @@ bool takeFlag(QStringList &args, const QString &name)
 {
     return args.removeAll(name) > 0;
 }
+
+void installPrompter()
+{
+    pyt::Prompter::setCurrent(&prompter());
+}
+void answerYes(bool yes)
+{
+    prompter().yes = yes;
+}
+bool errorShown()
+{
+    return prompter().errorShown;
+}
+
+bool mayWrite(const QString &path, bool force)
+{
+    if (force || !QFileInfo::exists(path))
+        return true;
+    err(QStringLiteral("Plik %1 już istnieje i nie zostanie zastąpiony (aby go zastąpić, dodaj --force).").arg(path));
+    return false;
+}
+
 }

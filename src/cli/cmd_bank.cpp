@@ -1,37 +1,16 @@
 // pytalnik-cli new BANK / check BANK: creating a bank and the check-and-prepare of a bank without
 // windows. Works on exactly the bank given: no sample bank on a first run, no remembered bank.
 #include "CliCommand.h"
-#include "DataCheck.h"
 #include "bank/FData.h"
 #include "bank/BankCheck.h"
 #include "bank/Schema.h"
-#include "platform/Prompter.h"
 #include <QFileInfo>
+#include <QHash>
 
 using namespace pyt;
 using namespace pyt::bank;
 
 namespace {
-
-// Messages go to standard error; questions get No unless --yes was given.
-class CliPrompter : public Prompter {
-public:
-    explicit CliPrompter(bool yes) : m_yes(yes), m_previous(&Prompter::current()) { Prompter::setCurrent(this); }
-    ~CliPrompter() override { Prompter::setCurrent(m_previous); }
-    Button show(const Message &m) override
-    {
-        cli::err(m.text);
-        if (m.buttons & Yes)
-            return m_yes ? Yes : No;
-        return (m.buttons & Ok) ? Ok : Cancel;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override { return std::nullopt; }
-    QString chooseFile(const FileDialog &) override { return {}; }
-
-private:
-    bool m_yes;
-    Prompter *m_previous;
-};
 
 class CliHost : public BankHost {
 public:
@@ -42,6 +21,40 @@ public:
 QString absoluteBank(const QString &name)
 {
     return isServerBankName(name) ? name : QFileInfo(name).absoluteFilePath();
+}
+
+// What a teacher calls the rows of each dataset the program opens.
+const QHash<QString, QString> kDatasetLabels{
+    {QStringLiteral("QueryZB"), QStringLiteral("Zadania")},
+    {QStringLiteral("IBDataSet_A"), QStringLiteral("Autorzy")},
+    {QStringLiteral("IBDataSet_D"), QStringLiteral("Działy")},
+    {QStringLiteral("IBDataSet_T"), QStringLiteral("Typy zadań")},
+    {QStringLiteral("IBDataSet_Y"), QStringLiteral("Tematy")},
+    {QStringLiteral("IBDataSet_P"), QStringLiteral("Poziomy")},
+    {QStringLiteral("IBDataSet_R"), QStringLiteral("Standardy")},
+    {QStringLiteral("IBDataSet_G"), QStringLiteral("Grupy zadań")},
+    {QStringLiteral("IBDataSet_H"), QStringLiteral("Historia")},
+    {QStringLiteral("IBDataSet_B"), QStringLiteral("Rysunki zadań")},
+    {QStringLiteral("IBDataSet_BG"), QStringLiteral("Rysunki grup")},
+    {QStringLiteral("IBDataSet_S"), QStringLiteral("Schematy wydruku")},
+    {QStringLiteral("QueryH"), QStringLiteral("Historia (od najnowszej)")},
+    {QStringLiteral("QueryTMP"), QStringLiteral("Zapytanie pomocnicze")},
+};
+
+// The datasets opened as the program opens them (the task dataset with all rows fetched): the row
+// count of each, "+" when not every row has been fetched. False when opening failed.
+bool openDatasetsReport(TFrData &data)
+{
+    data.InneTabeleSQLupdate();
+    data.ZadaniaSQLupdate();
+    if (!data.OtworzBazy())
+        return false;
+    for (Dataset *ds : data.datasets())
+        if (ds->isOpen())
+            cli::out(QStringLiteral("%1: %2%3\n").arg(kDatasetLabels.value(ds->name(), ds->name())).arg(ds->recordCount())
+                         .arg(ds->allFetched() ? QString() : QStringLiteral("+")));
+    data.ZamknijBazy();
+    return true;
 }
 
 void report(BankDatabase &db, const BankSession &s)
@@ -55,12 +68,13 @@ void report(BankDatabase &db, const BankSession &s)
 int runNew(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
+    const bool force = cli::takeFlag(args, QStringLiteral("--force"));
     if (args.size() != 1) {
-        cli::err(QStringLiteral("Użycie: pytalnik-cli new BANK"));
+        cli::err(QStringLiteral("Użycie: pytalnik-cli new BANK [--force]"));
         return 2;
     }
-    CliPrompter prompter(yes);
+    if (!cli::mayWrite(args.first(), force))
+        return 1;
     CliHost host;
     BankDatabase db;
     BankSession s;
@@ -85,7 +99,7 @@ int runCheck(const QStringList &argsIn)
         return 2;
     }
     s.RememberAsLocal = !isServerBankName(args.first());
-    CliPrompter prompter(yes);
+    cli::answerYes(yes);
     CliHost host;
     TFrData data(s);  // the datasets are opened as the program opens them
     BankDatabase &db = data.database();
@@ -98,8 +112,10 @@ int runCheck(const QStringList &argsIn)
     return 0;
 }
 
-CliCommand newCmd{QStringLiteral("new"), QStringLiteral("new BANK"),
-                  QStringLiteral("tworzy nową bazę z typami zadań i schematami wydruku dostarczanymi z programem"), runNew};
+CliCommand newCmd{QStringLiteral("new"), QStringLiteral("new BANK [--force]"),
+                  QStringLiteral("tworzy nową bazę z typami zadań i schematami wydruku dostarczanymi z programem "
+                                 "(istniejący plik zastępuje tylko z --force)"),
+                  runNew};
 CliCommand checkCmd{QStringLiteral("check"), QStringLiteral("check BANK [--user U] [--password P] [--role R] [--yes]"),
                     QStringLiteral("sprawdza i przygotowuje bazę (konwersja tylko z --yes); wypisuje wersję, uprawnienia, "
                                    "tabele i liczbę zadań"),

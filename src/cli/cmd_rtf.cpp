@@ -30,14 +30,16 @@ static CliCommand rtfText{
     }};
 
 static CliCommand rtfCopy{
-    QStringLiteral("rtf-copy"), QStringLiteral("rtf-copy IN OUT"),
-    QStringLiteral("czyta plik RTF i zapisuje go na nowo"), [](const QStringList &args) {
+    QStringLiteral("rtf-copy"), QStringLiteral("rtf-copy IN OUT [--force]"),
+    QStringLiteral("czyta plik RTF i zapisuje go na nowo (istniejący OUT zastępuje tylko z --force)"), [](const QStringList &argsIn) {
+        QStringList args = argsIn;
+        const bool force = cli::takeFlag(args, QStringLiteral("--force"));
         if (args.size() != 2) {
-            cli::err(QStringLiteral("Użycie: pytalnik-cli rtf-copy IN OUT"));
+            cli::err(QStringLiteral("Użycie: pytalnik-cli rtf-copy IN OUT [--force]"));
             return 2;
         }
         QByteArray data;
-        if (!readFile(args[0], data))
+        if (!readFile(args[0], data) || !cli::mayWrite(args[1], force))
             return 1;
         QFile out(args[1]);
         if (!out.open(QIODevice::WriteOnly) || out.write(rtf::write(rtf::read(data))) < 0) {

@@ -5,7 +5,6 @@
 #include "CliCommand.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
-#include "platform/Prompter.h"
 #include "selection/RangeSummary.h"
 #include "selection/SelectionApply.h"
 #include <QFile>
@@ -19,22 +18,6 @@ using namespace pyt::bank;
 using namespace pyt::selection;
 
 namespace {
-
-class QuietPrompter : public Prompter {
-public:
-    QuietPrompter() : m_previous(&Prompter::current()) { Prompter::setCurrent(this); }
-    ~QuietPrompter() override { Prompter::setCurrent(m_previous); }
-    Button show(const Message &m) override
-    {
-        cli::err(m.text);
-        return (m.buttons & Yes) ? No : (m.buttons & Ok) ? Ok : Cancel;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override { return std::nullopt; }
-    QString chooseFile(const FileDialog &) override { return {}; }
-
-private:
-    Prompter *m_previous;
-};
 
 class QuietHost : public BankHost {
 public:
@@ -52,6 +35,24 @@ QList<int> ids(TFrData &d, const QString &table)
     for (const QString &s : d.database().firstColumn(QStringLiteral("select ID from %1 order by ID").arg(table)))
         r << s.toInt();
     return r;
+}
+
+// A misspelt key would leave its criterion neutral without a word: every key must be one we read.
+void knownKeysOnly(const QJsonObject &o, const QStringList &known, const QString &prefix)
+{
+    for (const QString &k : o.keys())
+        if (!known.contains(k))
+            throw BadCriteria{QStringLiteral("Nieznany klucz w pliku kryteriów: ") + prefix + k};
+}
+
+// The object under key (present), holding only the known keys.
+QJsonObject part(const QJsonObject &o, const QString &key, const QStringList &known)
+{
+    if (!o.value(key).isObject())
+        throw BadCriteria{key + QStringLiteral(": oczekiwano obiektu JSON")};
+    const QJsonObject c = o.value(key).toObject();
+    knownKeysOnly(c, known, key + QLatin1Char('.'));
+    return c;
 }
 
 QString text(const QJsonValue &v)
@@ -84,7 +85,7 @@ ListChoice list(TFrData &d, const QJsonObject &o, const QString &key, bool topic
     ListChoice l;
     if (!o.contains(key))
         return l;
-    const QJsonObject c = o.value(key).toObject();
+    const QJsonObject c = part(o, key, {topics ? QStringLiteral("ids") : QStringLiteral("names"), QStringLiteral("none")});
     fb::Statement st(d.database().transaction(), topics ? QStringLiteral("select TEMAT, ID from TEMATY")
                                                         : QStringLiteral("select NAZWA, ID from GRUPY"));
     st.execute();
@@ -136,7 +137,7 @@ TextRange range(const QJsonObject &o, const QString &key)
     TextRange r;
     if (!o.contains(key))
         return r;
-    const QJsonObject c = o.value(key).toObject();
+    const QJsonObject c = part(o, key, {QStringLiteral("from"), QStringLiteral("to")});
     return {false, text(c.value(QStringLiteral("from"))), text(c.value(QStringLiteral("to")))};
 }
 
@@ -145,7 +146,7 @@ StatRange stat(const QJsonObject &o, const QString &key)
     StatRange r;
     if (!o.contains(key))
         return r;
-    const QJsonObject c = o.value(key).toObject();
+    const QJsonObject c = part(o, key, {QStringLiteral("mode"), QStringLiteral("from"), QStringLiteral("to")});
     const QString mode = c.value(QStringLiteral("mode")).toString(QStringLiteral("average"));
     if (mode != QLatin1String("average") && mode != QLatin1String("latest"))
         throw BadCriteria{key + QStringLiteral(": mode average lub latest")};
@@ -163,6 +164,11 @@ SelectionCriteria readCriteria(TFrData &d, const QString &file)
     if (!doc.isObject())
         throw BadCriteria{file + QStringLiteral(": ") + (pe.error ? pe.errorString() : QStringLiteral("oczekiwano obiektu JSON"))};
     const QJsonObject o = doc.object();
+    knownKeysOnly(o, {QStringLiteral("authors"), QStringLiteral("sections"), QStringLiteral("types"), QStringLiteral("topics"),
+                      QStringLiteral("groups"), QStringLiteral("variantOrder"), QStringLiteral("pictures"), QStringLiteral("levels"),
+                      QStringLiteral("standards"), QStringLiteral("created"), QStringLiteral("uses"), QStringLiteral("lastUse"),
+                      QStringLiteral("easiness"), QStringLiteral("power"), QStringLiteral("omissions"), QStringLiteral("tags")},
+                  QString());
     SelectionCriteria c;
     c.authors = grid(d, o, QStringLiteral("authors"), QStringLiteral("AUTORZY"));
     c.sections = grid(d, o, QStringLiteral("sections"), QStringLiteral("DZIALY"));
@@ -224,7 +230,6 @@ int runSelect(const QStringList &argsIn)
         cli::err(QStringLiteral("Użycie: pytalnik-cli select BANK --criteria PLIK.json"));
         return 2;
     }
-    QuietPrompter prompter;
     BankSession s;
     TFrData data(s);
     return guarded([&] {
@@ -284,7 +289,6 @@ int runSummaryCmd(const QStringList &argsIn)
                  + names.join(QStringLiteral(", ")));
         return 2;
     }
-    QuietPrompter prompter;
     BankSession s;
     TFrData data(s);
     return guarded([&] {

@@ -3,7 +3,6 @@
 #include "CliCommand.h"
 #include "bank/BankDatabase.h"
 #include "fb/Firebird.h"
-#include "platform/Prompter.h"
 #include "testbuild/TestVersions.h"
 #include <QHash>
 
@@ -11,26 +10,6 @@ using namespace pyt;
 using namespace pyt::testbuild;
 
 namespace {
-
-// Messages the engine shows (warnings, notices) go to standard error; questions get their
-// default answer.
-class StderrPrompter : public Prompter {
-public:
-    StderrPrompter() : m_previous(&Prompter::current()) { Prompter::setCurrent(this); }
-    ~StderrPrompter() override { Prompter::setCurrent(m_previous); }
-    Button show(const Message &m) override
-    {
-        cli::err(m.text);
-        if (m.defaultButton != NoButton)
-            return m.defaultButton;
-        return (m.buttons & Yes) ? Yes : Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override { return std::nullopt; }
-    QString chooseFile(const FileDialog &) override { return {}; }
-
-private:
-    Prompter *m_previous;
-};
 
 const QString kUsage = QStringLiteral(
     "versions BANK --ids ID,ID,... --seed S [--versions V] [--by-type] [--shuffle] [--balance] "
@@ -106,7 +85,6 @@ int run(QStringList args)
         return 2;
     }
 
-    StderrPrompter prompter;
     bank::BankDatabase db;
     db.connect(args.first(), bank::BankSession{});
     Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-static int help()
+static void help()
 {
     QString t = QStringLiteral("Pytalnik %1 — narzędzie wiersza poleceń\n\n"
                                "Użycie: pytalnik-cli POLECENIE [ARGUMENTY]\n"
@@ -17,18 +17,14 @@ static int help()
     for (auto *c : cmds)
         t += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
     cli::out(t);
-    return 0;
 }
 
-int main(int argc, char **argv)
+static int run(QStringList args)
 {
-    // Text layout (pictures, documents) needs a GUI application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))
-        return help();
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        help();
+        return 0;
+    }
     if (args.first() == QLatin1String("--version")) {
         cli::out(QStringLiteral("pytalnik-cli %1\n").arg(QStringLiteral(PYTALNIK_VERSION)));
         return 0;
@@ -49,4 +45,14 @@ int main(int argc, char **argv)
     }
     cli::err(QStringLiteral("Nieznane polecenie: %1 (pytalnik-cli --help wypisuje listę poleceń)").arg(name));
     return 2;
+}
+
+int main(int argc, char **argv)
+{
+    // Text layout (pictures, documents) needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    cli::installPrompter();
+    return cli::finish(run(app.arguments().mid(1)));
 }

@@ -1,7 +1,7 @@
 #include "selection/RangeSummary.h"
 #include "selection/SelectionApply.h"
 #include "selection/SelectionQuery.h"
-#include <QLocale>
+#include "platform/PolishLocale.h"
 #include <cmath>
 
 namespace pyt::selection {
@@ -93,11 +93,12 @@ QDate dateOf(const QVariant &v)
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
 }
 
-// The value as the bank gives it: whole numbers plain, scaled numbers with a full stop.
+// The value as the bank gives it: whole numbers plain, scaled numbers with their digits as stored,
+// written with a decimal comma.
 QString asReturned(const QVariant &v)
 {
     if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return polishLocale().toString(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
@@ -144,7 +145,7 @@ RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &
                 hint = prefix + QStringLiteral("brak danych");
             } else {
                 tag = dayNumber(dateOf(v));
-                hint = prefix + QLocale().toString(dateOf(v), QLocale::ShortFormat);
+                hint = prefix + polishLocale().toString(dateOf(v), QLocale::ShortFormat);
             }
         };
         date(lower, QStringLiteral("od: "), r.lowerTag, r.lowerHint);

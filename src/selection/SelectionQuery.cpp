@@ -12,6 +12,17 @@ namespace {
     throw UserError(QString::fromUtf8(text));
 }
 
+// A date field: empty is "not chosen" (whenEmpty); what is there must read as a date.
+QDate typedDate(const QString &text, const char *whenEmpty)
+{
+    if (text.trimmed().isEmpty())
+        fail(whenEmpty);
+    const auto d = parseTypedDate(text);
+    if (!d)
+        throw UserError(selmsg::unreadableDate(text.trimmed()));
+    return *d;
+}
+
 // Adds a condition the way every condition of the statement is joined.
 void add(QString &w, const QString &f)
 {
@@ -150,11 +161,9 @@ QString historyCondition(const SelectionCriteria &c)
             if (byAverage(c.omissions))
                 add(a, QStringLiteral("AVG(CAST(A.OPUSZCZENIA AS Float)) between '%1' and '%2'").arg(opu.lo, opu.hi));
             if (!c.lastUse.all) {
-                const auto from = parseTypedDate(c.lastUse.od);
-                const auto to = parseTypedDate(c.lastUse.do_);
-                if (!from || !to)
-                    fail(selmsg::kNoLastUseDate);
-                add(a, QStringLiteral(" max(A.Data) between '%1' and '%2'").arg(sqlDate(*from), sqlDate(*to)));
+                const QDate from = typedDate(c.lastUse.od, selmsg::kNoLastUseDate);
+                const QDate to = typedDate(c.lastUse.do_, selmsg::kNoLastUseDate);
+                add(a, QStringLiteral(" max(A.Data) between '%1' and '%2'").arg(sqlDate(from), sqlDate(to)));
             }
             if (usesCount)
                 add(a, QStringLiteral("count(A.Nr_Zadania) between '%1' and '%2'")
@@ -281,13 +290,9 @@ SelectionStatement UtworzSQLSelekcji(const SelectionCriteria &c, NameLookup &loo
     }
 
     if (!c.created.all) {
-        const auto from = parseTypedDate(c.created.od);
-        if (!from)
-            fail(selmsg::kNoStartDate);
-        const auto to = parseTypedDate(c.created.do_);
-        if (!to)
-            fail(selmsg::kNoEndDate);
-        add(w, QStringLiteral("X.Data between '%1' and '%2'").arg(sqlDate(*from), sqlDate(*to)));
+        const QDate from = typedDate(c.created.od, selmsg::kNoStartDate);
+        const QDate to = typedDate(c.created.do_, selmsg::kNoEndDate);
+        add(w, QStringLiteral("X.Data between '%1' and '%2'").arg(sqlDate(from), sqlDate(to)));
     }
 
     const QString h = historyCondition(c);
@@ -306,8 +311,8 @@ std::optional<QDate> parseTypedDate(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    for (const QString &f : {QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy"),
-                             QStringLiteral("yyyy-M-d")}) {
+    // d.M.yyyy also reads the Polish short format (4.09.2023) the program writes into date fields.
+    for (const QString &f : {QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-M-d")}) {
         const QDate d = QDate::fromString(t, f);
         if (d.isValid())
             return d;

@@ -28,6 +28,8 @@ inline const char *const kNoMinOmissions = "Nie wybrano wartości minimalnej war
 inline const char *const kNoMaxOmissions = "Nie wybrano wartości maksymalnej wartości frakcji opuszczeń zadania";
 inline const char *const kUpperBelowLower = "Górny zakres wartości musi być większy niż dolny!";
 inline const char *const kEndBeforeStart = "Data końcowa musi być późniejsza niż początkowa!";
+// A date field holds text that is not a date (31.02.2020, 1.1.20x).
+inline QString unreadableDate(const QString &text) { return QStringLiteral("Nie można odczytać daty: ") + text; }
 }
 
 // The first line written by an apply, and the three lines of "Cofnij selekcję".
@@ -58,7 +60,8 @@ SelectionStatement UtworzSQLSelekcji(const SelectionCriteria &c, NameLookup &loo
 
 // ---- typed values ----
 
-// A date typed in a field: the short date format of the locale, d.M.yyyy or yyyy-M-d.
+// A date typed in a field: d.M.yyyy (the Polish short date format among them) or yyyy-M-d,
+// whatever the system locale.
 std::optional<QDate> parseTypedDate(const QString &text);
 // mm/dd/yyyy, whatever the regional settings.
 QString sqlDate(const QDate &d);

@@ -1,20 +1,98 @@
-// The command-line tool's own switches.
+// The command-line tool: its own switches, how every command fails, and what it prints for people.
+// Every run is under LC_ALL=C.UTF-8, as on a machine without a Polish locale.
 #include "TestSupport.h"
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// One bad input per command. "@BANK" is a fresh copy of the demo bank, "@RTF" a small RTF file,
+// "@JSON" a criteria file holding the row's text, "@MISSING" a path where nothing is.
+struct Failure {
+    const char *name;
+    QStringList args;
+    QString message;  // part of what standard error must say; empty: any message
+    QByteArray criteria;
+    bool writes = false;  // @BANK is the file the command would write: it must stay byte for byte
+};
+
+const QList<Failure> &failures()
+{
+    static const QList<Failure> rows{
+        {"new over a bank", {"new", "@BANK"}, "Plik @BANK już istnieje", {}, true},
+        {"demo-bank over a bank", {"demo-bank", "@BANK", "--tasks", "3"}, "Plik @BANK już istnieje", {}, true},
+        {"rtf-copy over a file", {"rtf-copy", "@RTF", "@BANK"}, "Plik @BANK już istnieje", {}, true},
+        {"rtf-text of nothing", {"rtf-text", "@MISSING"}, "Nie można otworzyć pliku: @MISSING", {}},
+        {"check of a file that is not a bank", {"check", "@RTF"}, {}, {}},
+        {"versions with a task the bank lacks", {"versions", "@BANK", "--ids", "1,99999", "--seed", "1"}, "Błąd bazy danych", {}},
+        {"select with a misspelt key", {"select", "@BANK", "--criteria", "@JSON"},
+         "Nieznany klucz w pliku kryteriów: autors", R"({"autors": [1]})"},
+        {"select with a misspelt range key", {"select", "@BANK", "--criteria", "@JSON"},
+         "Nieznany klucz w pliku kryteriów: created.form", R"({"created": {"form": "1.09.2023", "to": "1.10.2023"}})"},
+        {"summary with an impossible date", {"summary", "@BANK", "--range", "created", "--criteria", "@JSON"},
+         "Nie można odczytać daty: 32.13.2023", R"({"created": {"from": "32.13.2023", "to": "1.01.2024"}})"},
+    };
+    return rows;
+}
+
+QByteArray md5(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
+}
+
+}
 
 class TstCli : public QObject {
     Q_OBJECT
+    QTemporaryDir m_dir{testsupport::fastTempTemplate()};
 
     struct Run { int code; QString out, err; };
     Run cli(const QStringList &args)
     {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("LANG", "C.UTF-8");
+        p.setProcessEnvironment(env);
         p.start(testsupport::binDir() + "/pytalnik-cli", args);
-        p.waitForFinished(60000);
+        p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString demo() const { return m_dir.filePath("demo.FDB"); }
+    // A copy of the demo bank the command may spoil.
+    QString freshBank(const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        return QFile::copy(demo(), path) ? path : QString();
+    }
+    QStringList substitute(QStringList args, const QByteArray &criteria)
+    {
+        QFile json(m_dir.filePath("criteria.json"));
+        if (json.open(QIODevice::WriteOnly))
+            json.write(criteria);
+        const QString bank = freshBank("target.FDB");
+        for (QString &a : args)
+            a.replace("@BANK", bank).replace("@RTF", m_dir.filePath("in.rtf")).replace("@JSON", json.fileName())
+                .replace("@MISSING", m_dir.filePath("brak.rtf"));
+        return args;
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const Run r = cli({"demo-bank", demo(), "--tasks", "40", "--history", "3", "--pictures", "3", "--seed", "7"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile rtf(m_dir.filePath("in.rtf"));
+        QVERIFY(rtf.open(QIODevice::WriteOnly));
+        rtf.write("{\\rtf1\\ansi Ile to 2+2?\\par}");
+    }
+
     void versionAndHelp()
     {
         const Run v = cli({"--version"});
@@ -31,6 +109,105 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains("Nieznane polecenie: nie-ma-takiego"));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // A command that shows an error fails: non-zero exit code and no half result on standard output.
+    // A file it would have written, and the file it read, are unchanged byte for byte.
+    void failuresExitNonZero_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("criteria");
+        QTest::addColumn<bool>("writes");
+        for (const Failure &f : failures())
+            QTest::newRow(f.name) << f.args << f.message << f.criteria << f.writes;
+    }
+    void failuresExitNonZero()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, criteria);
+        QFETCH(bool, writes);
+        const QStringList words = substitute(args, criteria);
+        const QString bank = m_dir.filePath("target.FDB"), rtf = m_dir.filePath("in.rtf");
+        const QByteArray bankBefore = md5(bank), rtfBefore = md5(rtf);
+        const Run r = cli(words);
+        QVERIFY2(r.code != 0, qPrintable(r.out + r.err));
+        const QString expected = QString(message).replace("@BANK", bank).replace("@MISSING", m_dir.filePath("brak.rtf"));
+        QVERIFY2(r.err.contains(expected), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        if (writes)
+            QCOMPARE(md5(bank), bankBefore);
+        QCOMPARE(md5(rtf), rtfBefore);
+        QVERIFY(!QFile::exists(m_dir.filePath("brak.rtf")));
+    }
+    // The table above names every command the tool offers.
+    void failuresCoverEveryCommand()
+    {
+        const Run h = cli({"--help"});
+        QStringList offered, tried;
+        static const QRegularExpression usage("^  (\\S+)", QRegularExpression::MultilineOption);
+        for (auto it = usage.globalMatch(h.out); it.hasNext();)
+            offered << it.next().captured(1);
+        for (const Failure &f : failures())
+            tried << f.args.first();
+        tried.removeDuplicates();
+        offered.sort();
+        tried.sort();
+        QVERIFY(offered.size() >= 8);
+        QCOMPARE(tried, offered);
+    }
+
+    // --force replaces an existing file on purpose.
+    void forceReplaces_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("new") << QStringList{"new", "@BANK", "--force"};
+        QTest::newRow("demo-bank") << QStringList{"demo-bank", "@BANK", "--tasks", "3", "--force"};
+        QTest::newRow("rtf-copy") << QStringList{"rtf-copy", "@RTF", "@BANK", "--force"};
+    }
+    void forceReplaces()
+    {
+        QFETCH(QStringList, args);
+        const QStringList words = substitute(args, {});
+        const QString bank = m_dir.filePath("target.FDB");
+        const QByteArray before = md5(bank);
+        const Run r = cli(words);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(md5(bank) != before);
+    }
+
+    // check names the datasets as a teacher knows them.
+    void checkNamesDatasets()
+    {
+        const Run r = cli({"check", freshBank("check.FDB")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString datasets = r.out.section("Liczba zadań w bazie: 40\n", 1);
+        QStringList labels;
+        for (const QString &line : datasets.split('\n', Qt::SkipEmptyParts))
+            labels << line.section(": ", 0, 0);
+        QCOMPARE(labels, (QStringList{"Zadania", "Autorzy", "Działy", "Typy zadań", "Tematy", "Poziomy", "Standardy",
+                                      "Grupy zadań", "Historia", "Rysunki zadań", "Rysunki grup"}));
+        QVERIFY2(datasets.startsWith("Zadania: 40\n"), qPrintable(r.out));
+    }
+
+    // Dates and numbers read the Polish way whatever the system locale.
+    void polishFormsUnderCLocale_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("pattern");
+        const QString date = "\\d{1,2}\\.\\d{2}\\.\\d{4}", number = "-?\\d+,\\d+";
+        QTest::newRow("creation dates") << "created" << "^Wszystkie zadania zostały utworzone:\nod: " + date + " - do: " + date + "\n";
+        QTest::newRow("dates of last use") << "last-use" << "\nod: " + date + " - do: " + date + "\n";
+        QTest::newRow("power") << "power-latest" << "\nmin: " + number + " - max: " + number + "\n";
+    }
+    void polishFormsUnderCLocale()
+    {
+        QFETCH(QString, range);
+        QFETCH(QString, pattern);
+        const Run r = cli({"summary", freshBank("summary.FDB"), "--range", range});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(QRegularExpression(pattern).match(r.out).hasMatch(), qPrintable(r.out));
     }
 };
 

@@ -273,7 +273,7 @@ void TestSelectionBank::refusalsKeepSelection()
         ZastosujSelekcje(b.d(), st, bad);
         QFAIL("no message");
     } catch (const UserError &e) {
-        QCOMPARE(e.text(), QString::fromUtf8(selmsg::kNoEndDate));
+        QCOMPARE(e.text(), selmsg::unreadableDate("31.13.2020"));
     }
     QVERIFY(st.PanelAkt);  // the criteria shown are not those in force
     QVERIFY(b.d().QueryZB->isOpen());

@@ -49,7 +49,8 @@ const QString kGrouped = QStringLiteral("(X.id in (select A.Nr_Zadania from Hist
 class TestSelectionQuery : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    // As under LC_ALL=C.UTF-8: what a person reads or types must not depend on the system locale.
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void statement_data()
     {
@@ -195,16 +196,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<Mutator>("change");
         QTest::addColumn<QString>("message");
-        auto row = [](const char *name, Mutator m, const char *msg) { QTest::newRow(name) << m << QString::fromUtf8(msg); };
+        auto row = [](const char *name, Mutator m, const QString &msg) { QTest::newRow(name) << m << msg; };
         row("no author", [](SelectionCriteria &c) { c.authors.marked.clear(); }, selmsg::kNoAuthor);
         row("empty authors table", [](SelectionCriteria &c) { c.authors = {}; }, selmsg::kNoAuthor);
         row("no section", [](SelectionCriteria &c) { c.sections.marked.clear(); }, selmsg::kNoSection);
         row("no type", [](SelectionCriteria &c) { c.types.marked.clear(); }, selmsg::kNoType);
         row("no start date", [](SelectionCriteria &c) { c.created = {false, "", "01.01.2020"}; }, selmsg::kNoStartDate);
-        row("unreadable end date", [](SelectionCriteria &c) { c.created = {false, "01.01.2020", "31.02.2020"}; }, selmsg::kNoEndDate);
+        row("no end date", [](SelectionCriteria &c) { c.created = {false, "01.01.2020", " "}; }, selmsg::kNoEndDate);
+        row("impossible start date", [](SelectionCriteria &c) { c.created = {false, "32.13.2023", "01.01.2024"}; },
+            selmsg::unreadableDate("32.13.2023"));
+        row("unreadable end date", [](SelectionCriteria &c) { c.created = {false, "01.01.2020", " 31.02.2020"}; },
+            selmsg::unreadableDate("31.02.2020"));
         row("a date with SQL in it", [](SelectionCriteria &c) { c.created = {false, "01.01.2020' or 1=1 --", "01.01.2021"}; },
-            selmsg::kNoStartDate);
+            selmsg::unreadableDate("01.01.2020' or 1=1 --"));
         row("last use end missing", [](SelectionCriteria &c) { c.lastUse = {false, "01.01.2020", ""}; }, selmsg::kNoLastUseDate);
+        row("last use start unreadable", [](SelectionCriteria &c) { c.lastUse = {false, "1.1.20x", "01.01.2021"}; },
+            selmsg::unreadableDate("1.1.20x"));
         row("easiness lower not whole", [](SelectionCriteria &c) { c.easiness = stat(StatMode::Average, "4,5", "60"); },
             selmsg::kNoMinEasiness);
         row("easiness upper unreadable", [](SelectionCriteria &c) { c.easiness = stat(StatMode::Latest, "40", "60'"); },
@@ -358,7 +365,9 @@ private Q_SLOTS:
         QTest::newRow("easiness") << int(SummaryOp::ZakresLatwosciSrednio) << QVariant(qint64(12)) << QVariant(qint64(97)) << true
                                   << 12 << 97 << "Wybrane zadania mają łatwości:" << "min: 12 - max: 97";
         QTest::newRow("power") << int(SummaryOp::ZakresMocyOstatnio) << QVariant(-0.35) << QVariant(0.9) << true << -35 << 90
-                               << "Wybrane zadania mają moc różn.:" << "min: -0.35 - max: 0.9";
+                               << "Wybrane zadania mają moc różn.:" << "min: -0,35 - max: 0,9";
+        QTest::newRow("easiness by average") << int(SummaryOp::ZakresLatwosciSrednio) << QVariant(0.22) << QVariant(87.5) << true
+                                             << 0 << 88 << "Wybrane zadania mają łatwości:" << "min: 0,22 - max: 87,5";
         QTest::newRow("omissions, none") << int(SummaryOp::ZakresOpuszczenOstatnio) << QVariant() << QVariant() << false << 0 << 0
                                          << "Wszystkie zadania mają frakcję opuszczeń:" << "min: brak danych - max: brak danych";
     }
@@ -368,11 +377,18 @@ private Q_SLOTS:
         QFETCH(QVariant, lower);
         QFETCH(QVariant, upper);
         QFETCH(bool, current);
-        const RangeSummary r = summaryResult(SummaryOp(op), lower, upper, current);
-        QTEST(r.lowerTag, "lowerTag");
-        QTEST(r.upperTag, "upperTag");
-        QTEST(r.balloonHeader, "header");
-        QTEST(r.balloonText, "text");
+        // The same Polish text under a system locale with English month names and a decimal point,
+        // and under one with a decimal comma but another date form.
+        for (const QLocale &system : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)}) {
+            QLocale::setDefault(system);
+            const RangeSummary r = summaryResult(SummaryOp(op), lower, upper, current);
+            QLocale::setDefault(QLocale::c());
+            QTEST(r.lowerTag, "lowerTag");
+            QTEST(r.upperTag, "upperTag");
+            QTEST(r.balloonHeader, "header");
+            QTEST(r.balloonText, "text");
+        }
     }
 
     void dayNumbers()
