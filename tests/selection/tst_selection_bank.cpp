@@ -48,7 +48,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         seltest::isolate(m_dir);
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        QLocale::setDefault(QLocale::c());  // as under LC_ALL=C.UTF-8: the texts stay Polish
         QVERIFY(m_demo.make(path(), 300, 3, 11, true));
     }
 
@@ -431,7 +431,7 @@ void TestSelectionBank::summariesOfSmallBanks()
     QCOMPARE(summary(SummaryOp::ZakresLatwosciOstatnio).balloonText, QStringLiteral("min: 60 - max: 60"));
     QCOMPARE(summary(SummaryOp::ZakresOpuszczenOstatnio).balloonText, QStringLiteral("min: 5 - max: 10"));
     r = summary(SummaryOp::ZakresMocyOstatnio);
-    QCOMPARE(r.balloonText, QStringLiteral("min: 0.3 - max: 0.5"));
+    QCOMPARE(r.balloonText, QStringLiteral("min: 0,3 - max: 0,5"));
     QCOMPARE(r.lowerTag, 30);
     r = summary(SummaryOp::ZakresUzyc);
     QCOMPARE(r.balloonText, QStringLiteral("min: 0 - max: 2 razy"));  // task 4 was never used
