@@ -5,14 +5,47 @@
 #include "app/FMain.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
+#include "app/TerminationSignals.h"
 #include "bank/FData.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void print(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+}
+
+const char *const kUsage =
+    "Użycie: pytalnik [PLIK.FDB]\n"
+    "        pytalnik /TAGI_SELEKCJI [/TAGI_HISTORII]\n"
+    "        pytalnik ŚCIEŻKA_NA_SERWERZE ADRES_IP [UŻYTKOWNIK [ROLA [TAGI_SELEKCJI [TAGI_HISTORII]]]]\n"
+    "        pytalnik --show-task N\n"
+    "        pytalnik --version | --help\n"
+    "\n"
+    "Bez parametrów otwiera ostatnio używaną bazę.\n"
+    "TAGI to litery oznaczeń wpisów historii (\"*\" - bez ograniczeń).\n"
+    "--show-task N  pokazuje zadanie numer N w już działającym programie.\n"
+    "Hasło do bazy na serwerze podaje się w oknie programu, nigdy w wierszu poleceń.\n";
+
+}
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        print(QStringLiteral("%1 %2 — bank zadań testowych\n\n").arg(pyt::ApplicationTitle, QStringLiteral(PYTALNIK_VERSION))
+              + QString::fromUtf8(kUsage));
+        return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        print(QStringLiteral("%1 %2\n").arg(pyt::ApplicationTitle, QStringLiteral(PYTALNIK_VERSION)));
+        return 0;
+    }
     // `pytalnik --show-task N`: the running instance is asked to show task N; nothing else starts.
     if (argc == 3 && qstrcmp(argv[1], "--show-task") == 0) {
         QCoreApplication client(argc, argv);
@@ -48,7 +81,20 @@ int main(int argc, char **argv)
     TFrmMain FrmMain;
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
-    FrmMain.startRequestChannel();
+    // Only the single running instance answers show-task requests; another one leaves the
+    // channel alone.
+    if (!state.AnotherInstanceRunning)
+        FrmMain.startRequestChannel();
+
+    // A logout, a shutdown or `kill`: the close box's way out, with nobody there to answer.
+    pyt::TerminationSignals termination;
+    std::unique_ptr<pyt::ScriptedPrompter> noOneThere;
+    QObject::connect(&termination, &pyt::TerminationSignals::received, &FrmMain, [&] {
+        if (!noOneThere)
+            noOneThere = std::make_unique<pyt::ScriptedPrompter>();
+        FrmMain.close();
+        QApplication::quit();
+    });
     // The date picker and the printing-progress window join here, hidden until needed.
 
     state.RememberAsLocal = true;

@@ -120,6 +120,8 @@ private:
     void toggle(QAction *item, bool &flag, const QString &setting);
     void datasetsOpened(const QString &bankName);
     bool switchBank();  // closes windows and datasets before another bank is opened
+    QString openBankName() const;  // empty when no bank is open
+    void reopenAfterFailure(const QString &previous);
     void storeGeometryAndSettings();
     void runClosingHousekeeping();
 

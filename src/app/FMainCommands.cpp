@@ -117,13 +117,33 @@ void TFrmMain::OtworzBank(const QString &file)
         }
         return;
     }
+    const QString previous = openBankName();
     if (!switchBank())
         return;
-    if (!checkBank(file))
+    if (!checkBank(file)) {
+        reopenAfterFailure(previous);
         return;
+    }
     appState().NewBankName = file;
     m_data->OtworzBazy();
     TimerBackup->start();
+}
+
+QString TFrmMain::openBankName() const
+{
+    return m_data && m_data->database().connected() ? appState().CurrentBankName : QString();
+}
+
+void TFrmMain::reopenAfterFailure(const QString &previous)
+{
+    // The message has been shown; the user goes on with the bank they had, and when there was
+    // none (or it cannot be opened again) the caption names no bank.
+    if (!previous.isEmpty() && checkBank(previous)) {
+        m_data->OtworzBazy();
+        TimerBackup->start();
+        return;
+    }
+    setWindowTitle(ApplicationTitle);
 }
 
 void TFrmMain::CmNowaClick()
@@ -142,11 +162,14 @@ void TFrmMain::CmNowaClick()
     if (name.isEmpty())
         return;
     runClosingHousekeeping();
+    const QString previous = openBankName();
     if (!switchBank())
         return;
     appState().NewBankName = name;
-    if (!bank::createNewBank(m_data->database(), m_data->session(), *m_host, name))
+    if (!bank::createNewBank(m_data->database(), m_data->session(), *m_host, name)) {
+        reopenAfterFailure(previous);
         return;
+    }
     // The types were opened by the check, before the shipped ones were loaded.
     m_data->ZamknijBazy();
     m_data->OtworzBazy();

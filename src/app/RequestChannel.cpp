@@ -23,14 +23,16 @@ RequestChannel::RequestChannel(QObject *parent) : QObject(parent), m_server(new 
 
 bool RequestChannel::listen(const QString &name)
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(name))
-        return true;
-    // A socket left by a crashed instance answers nobody: it is taken over.
+    // A live channel is asked first and never tried: a failed listen removes the socket file,
+    // which would cut the running instance off from its callers.
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(500))
         return false;
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server->listen(name))
+        return true;
+    // A socket left by a crashed instance answers nobody: it is taken over.
     QLocalServer::removeServer(name);
     return m_server->listen(name);
 }
@@ -44,15 +46,22 @@ void RequestChannel::accept()
 {
     while (QLocalSocket *s = m_server->nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QLocalSocket::readyRead, this, [this, s] {
-            while (s->canReadLine()) {
-                const QString text = QString::fromUtf8(s->readLine()).trimmed();
-                s->write("ok\n");
-                s->flush();
-                Q_EMIT poked(text);
-            }
-        });
+        connect(s, &QLocalSocket::readyRead, this, [this, s] { take(s); });
+        take(s);  // the request may have arrived with the connection
     }
+}
+
+void RequestChannel::take(QLocalSocket *s)
+{
+    // Every complete line is answered at once; the requests are carried out later, from the event
+    // loop: showing a task may open a message box whose own loop would otherwise delete the
+    // socket under our feet.
+    while (s->canReadLine()) {
+        const QString text = QString::fromUtf8(s->readLine()).trimmed();
+        s->write("ok\n");
+        QMetaObject::invokeMethod(this, [this, text] { Q_EMIT poked(text); }, Qt::QueuedConnection);
+    }
+    s->flush();
 }
 
 bool RequestChannel::send(const QString &text, const QString &name, int timeoutMs)

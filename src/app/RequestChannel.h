@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace pyt {
 
@@ -29,6 +30,7 @@ Q_SIGNALS:
 
 private:
     void accept();
+    void take(QLocalSocket *socket);
     QLocalServer *m_server;
 };
 

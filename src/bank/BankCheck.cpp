@@ -160,6 +160,9 @@ QString connectionErrorMessage(const QString &text)
         m = QString::fromUtf8(msg::kBadLogin);
     if (text.contains(QLatin1String("unsupported on-disk structure")))
         m = QString::fromUtf8(msg::kOldEngine);
+    // A file that is no database, or a cut one: the damaged-or-missing message.
+    if (text.contains(QLatin1String("is not a valid database")) || text.contains(QLatin1String("less than expected")))
+        m.clear();
     return m;
 }
 

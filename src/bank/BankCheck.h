@@ -52,7 +52,8 @@ inline const char *const kCannotDelete = "Nie udało się skasować starego plik
 QString newerRelease(const QString &name);
 }
 
-// The Polish text for a failed connection (the server's text followed by '"' unless recognised).
+// The Polish text for a failed connection (the server's text followed by '"' unless recognised);
+// empty for a file that is damaged or not a bank, which the check words as a missing bank.
 QString connectionErrorMessage(const QString &serverText);
 
 bool ustaw_konfiguracje(BankDatabase &db, BankSession &session, BankHost &host, QString name);

@@ -295,6 +295,36 @@ private Q_SLOTS:
             QVERIFY2(usable, qPrintable(a->objectName()));
     }
 
+    // Opening a file that is no bank shows the Polish message and leaves the teacher with the bank
+    // they had, caption and commands included; with no bank open before, the caption names none.
+    void failedOpenKeepsATrueState()
+    {
+        const QString junk = m_dir.filePath(QStringLiteral("Zły.FDB"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("To nie jest baza.\n").repeated(400));
+        }
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        p.answerFile(junk);
+        win.w.cmOtwrz->trigger();
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("Uszkodzony plik lub brak bazy - \n") + junk});
+        QCOMPARE(win.w.windowTitle(), m_bank);
+        QVERIFY(win.data.QueryZB->isOpen());
+        for (const auto &[a, usable] : commands(win.w))
+            QVERIFY2(usable, qPrintable(a->objectName()));
+
+        win.data.ZamknijBazy();
+        win.data.database().disconnect();
+        p.answerFile(junk);
+        win.w.cmOtwrz->trigger();
+        QCOMPARE(win.w.windowTitle(), ApplicationTitle);
+        assertNoBankState(win.w);
+    }
+
     // Early requests wait for the bank, 100 ms at a time, at most 20 times in a process's life.
     void showTaskRequests()
     {

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void versions_data();
     void versions();
     void declinedConversionLeavesBankAlone();
+    void missingFile_data();
     void missingFile();
     void readOnlyBank();
     void connectionErrors_data();
@@ -279,9 +280,25 @@ void TestBank::declinedConversionLeavesBankAlone()
     QVERIFY(s.CurrentBankName.isEmpty());
 }
 
+void TestBank::missingFile_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: no file at all
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("a text file named as a bank") << QByteArray("To nie jest baza.\n").repeated(400);
+    QTest::newRow("an empty file") << QByteArray("");
+}
+
+// Whatever is missing or damaged, the teacher reads the same Polish message, never the engine's.
 void TestBank::missingFile()
 {
+    QFETCH(QByteArray, content);
     const QString file = path(QStringLiteral("nie_ma.FDB"));
+    QFile::remove(file);
+    if (!content.isNull()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
     BankDatabase db;
     BankSession s;
     banktest::RecordingHost host;
@@ -289,6 +306,7 @@ void TestBank::missingFile()
     QVERIFY(!ustaw_konfiguracje(db, s, host, file));
     QCOMPARE(p.texts(), QStringList({QStringLiteral("Uszkodzony plik lub brak bazy - \n") + file}));
     QCOMPARE(host.locks, 1);
+    QVERIFY(!db.connected());
 }
 
 // A bank set read-only (as on a write-protected medium) is refused with the Polish message.
