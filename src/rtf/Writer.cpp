@@ -109,7 +109,9 @@ void RtfWriter::text(const QString &s, int charset)
             body += "\\tab ";
         } else if (c == '\v') {
             body += "\\line ";
-        } else if (c >= 0x20 && c < 0x80) {
+        } else if (c >= 0x20 && c < 0x7F) {
+            // DEL is escaped like the bytes above it: a double-byte font would read it raw as a
+            // part of the text around it.
             body += char(c);
         } else if (c < 0x20) {
             continue;

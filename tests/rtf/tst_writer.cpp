@@ -90,6 +90,9 @@ void TestWriter::characterEscapes_data()
         << QStringLiteral("ą") << 204 << QByteArray("\\u261?");
     QTest::newRow("symbol glyph numbers as bytes") << QStringLiteral("a\u00b3") << 2 << QByteArray("a\\'b3");
     QTest::newRow("specials") << QStringLiteral("{\\}\t") << 238 << QByteArray("\\{\\\\\\}\\tab ");
+    // A raw DEL beside double-byte text is read as part of it and lost.
+    QTest::newRow("DEL escaped in Windows-1250") << QStringLiteral("a\u007fb") << 238 << QByteArray("a\\'7fb");
+    QTest::newRow("DEL escaped in a double-byte font") << QStringLiteral("\u3042\u007f") << 128 << QByteArray("\\u12354?\\u127?");
 }
 
 void TestWriter::characterEscapes()
