@@ -5,8 +5,8 @@
 #include "bank/BankCheck.h"
 #include "bank/FirstRun.h"
 #include "bank/Schema.h"
-#include "import/RawFile.h"
-#include "maintenance/StatFbTools.h"
+#include "bank/RawFile.h"
+#include "bank/BackupTool.h"
 #include "platform/Ansi.h"
 #include "platform/Prompter.h"
 #include <QBuffer>
@@ -303,7 +303,7 @@ int main(int argc, char **argv)
         const QString fbk = out.filePath(QString::fromUtf8(kSampleBackup));
         QFile::remove(fbk);
         QString why;
-        if (!maintenance::backupDatabase(sample, fbk, &why))
+        if (!bank::backupDatabase(sample, fbk, &why))
             die(why);
     } catch (const fb::Error &e) {
         die(e.text());

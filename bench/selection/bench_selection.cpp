@@ -63,15 +63,16 @@ int main(int argc, char **argv)
     c.easiness = {false, StatMode::Latest, QStringLiteral("30"), QStringLiteral("70")};
     c.uses = {false, QStringLiteral("1"), QStringLiteral("5")};
 
+    ModuleSelection sel(data);
     for (int r = 0; r < runs; ++r) {
         SelectionState state;
         QElapsedTimer t;
         t.start();
-        ZastosujSelekcje(data, state, c);
+        ZastosujSelekcje(sel, state, c);
         const qint64 apply = t.elapsed();
         const int selected = data.QueryZB->recordCount();
         const QStringList lines = data.QueryZB->selectSQL();
-        CofnijSelekcje(data, state);
+        CofnijSelekcje(sel, state);
 
         t.restart();
         int rows = 0;

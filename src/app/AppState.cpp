@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "bank/FData.h"
 #include "platform/Ansi.h"
 
 namespace pyt {
@@ -7,6 +8,14 @@ AppState &appState()
 {
     static AppState state;
     return state;
+}
+
+void followBankWrites(bank::TFrData &data, AppState &state)
+{
+    QObject::connect(&data, &bank::TFrData::bankWritten, &data, [&state] {
+        state.ChangedSinceBackup = true;
+        state.ChangedSinceTempCopy = true;
+    });
 }
 
 QString ansi8(const QString &text)

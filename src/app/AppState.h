@@ -3,6 +3,8 @@
 // subsystem through appState().
 #include "app/WindowGeometry.h"
 #include "bank/BankSession.h"
+
+namespace pyt::bank { class TFrData; }
 #include <QString>
 
 namespace pyt {
@@ -35,12 +37,14 @@ struct AppState : bank::BankSession {
     bool AutoUsuwaniePustych = false;  // automatic clean-up of spaces and empty lines
     int KomentarzSchemat = 0;          // tab of the task editor's comment/print-schema pages
     int UstawBTest = 10;               // test builder check boxes, a bit set 0..255
-    QString NAZWApoziomy = QStringLiteral("Poziom");
-    QString NAZWAstandardy = QStringLiteral("Standard");
 };
 
 // The one instance of the process.
 AppState &appState();
+
+// The change flags of the backups (ChangedSinceBackup, ChangedSinceTempCopy) follow every write of
+// bank data that the data module announces.
+void followBankWrites(bank::TFrData &data, AppState &state);
 
 // A login string (NetworkUser, NetworkPassword, NetworkRole, LastServerBank) as the 8-bit ANSI
 // string it is kept as: characters outside the code page become '?'.

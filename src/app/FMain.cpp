@@ -3,11 +3,10 @@
 #include "app/AppState.h"
 #include "app/FDklr.h"
 #include "app/FirstShow.h"
-#include "app/MainHooks.h"
 #include "app/MainRules.h"
+#include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
-#include "app/StartupHooks.h"
 #include "bank/FData.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
@@ -33,6 +32,7 @@ using namespace pyt;
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
+    setParts(nullptr);
     setWindowTitle(ApplicationTitle);
     MainMenu1 = menuBar();
     ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
@@ -43,10 +43,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     TimerBackup = new QTimer(this);
-    connect(TimerBackup, &QTimer::timeout, this, [] {
-        if (startupHooks().temporaryCopyTick)
-            startupHooks().temporaryCopyTick();
-    });
+    connect(TimerBackup, &QTimer::timeout, this, [this] { m_parts->temporaryCopyTick(); });
     m_ddeRetry = new QTimer(this);
     m_ddeRetry->setSingleShot(true);
     m_ddeRetry->setInterval(100);
@@ -104,8 +101,7 @@ void TFrmMain::showEvent(QShowEvent *e)
     if (m_placed)
         return;
     m_placed = true;
-    if (startupHooks().buildStatements)
-        startupHooks().buildStatements();
+    buildStatements();
     // Placed before it appears; the rest of the first show may ask questions, so it runs once the
     // window is on screen.
     const WindowGeometry &g = appState().Geometry;
@@ -118,19 +114,17 @@ void TFrmMain::showEvent(QShowEvent *e)
 void TFrmMain::FormShow()
 {
     AppState &s = appState();
-    StartupHooks &hooks = startupHooks();
     readFirstShowSettings(s);
     Automatycznieusuwajwielokrotnespacjeikocowewiersze1->setChecked(s.AutoUsuwaniePustych);
 
     auto openBank = [&] {
-        if (hooks.checkAndPrepareBank && hooks.checkAndPrepareBank(s.CurrentBankName) && hooks.openDatasets)
-            hooks.openDatasets();
+        if (checkBank(s.CurrentBankName))
+            openDatasets();
     };
     switch (startBankAction(s)) {
     case StartBank::Server:
         s.NetworkPassword.clear();
-        if (hooks.showNetworkWindowAtStart)
-            hooks.showNetworkWindowAtStart();
+        m_parts->showNetworkWindowAtStart();
         if (!s.CurrentBankName.isEmpty())
             openBank();
         break;
@@ -150,13 +144,13 @@ void TFrmMain::FormShow()
         break;
     }
 
-    if (hooks.offerTempCopyRecovery && !s.CurrentBankName.isEmpty())
-        hooks.offerTempCopyRecovery(s.CurrentBankName);
+    if (!s.CurrentBankName.isEmpty())
+        m_parts->offerTempCopyRecovery(s.CurrentBankName);
     TimerBackup->setInterval(readTmpDelay());
     TimerBackup->start();
     removeDownloadedInstaller();
-    if (s.AutoUpdateCheck && hooks.startAutomaticUpdateCheck)
-        hooks.startAutomaticUpdateCheck();
+    if (s.AutoUpdateCheck)
+        m_parts->startAutomaticUpdateCheck();
     closeSplash();
     setAcceptDrops(true);
     // The spell check needs its dictionaries beside the program.
@@ -165,8 +159,8 @@ void TFrmMain::FormShow()
     Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
     Sprawdpisowni1->setVisible(spelling);
     s.TempCopyDue = false;
-    if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*") && hooks.runStartupSelection)
-        hooks.runStartupSelection();
+    if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*"))
+        m_parts->runStartupSelection();
     m_firstShowDone = true;
     Q_EMIT firstShown();
 }

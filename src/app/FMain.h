@@ -15,7 +15,7 @@ class QProgressDialog;
 class QTimer;
 class QToolBar;
 
-namespace pyt { class RequestChannel; }
+namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
 
 class TFrmMain : public QMainWindow {
@@ -47,6 +47,8 @@ public:
 
     // The data module the window opens banks with (set once, before the window shows).
     void setDataModule(pyt::bank::TFrData *data);
+    // The other parts of the program the window calls on (none: every call does nothing).
+    void setParts(pyt::MainWindowParts *parts);
     pyt::bank::TFrData *FrData() const { return m_data; }
 
     // The splash window closed at the end of the first show.
@@ -74,7 +76,10 @@ public:
     void cmOtwrzClick();
     void CmNowaClick();
     void OtworzBank(const QString &file);
-    bool checkBank(const QString &name);  // ustaw_konfiguracje through the data module
+    // The bank steps of the first show and of the bank commands, through the data module.
+    virtual void buildStatements();
+    virtual bool checkBank(const QString &name);  // ustaw_konfiguracje
+    virtual void openDatasets();                  // OtworzBazy
     // Files dropped from the desktop (only the first counts).
     void WMDropFiles(const QStringList &files);
 
@@ -126,6 +131,7 @@ private:
     void runClosingHousekeeping();
 
     pyt::bank::TFrData *m_data = nullptr;
+    pyt::MainWindowParts *m_parts = nullptr;
     std::unique_ptr<Host> m_host;
     pyt::RequestChannel *m_channel = nullptr;
     QTimer *m_ddeRetry;

@@ -5,14 +5,13 @@
 #include "app/AppState.h"
 #include "app/BankName.h"
 #include "app/CommandLine.h"
-#include "app/MainHooks.h"
 #include "app/MainRules.h"
+#include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
-#include "app/StartupHooks.h"
-#include "app/TextCleanup.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "tasks/TextCleanup.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include <QApplication>
@@ -40,13 +39,27 @@ void TFrmMain::setDataModule(bank::TFrData *data)
         Label1Action->setVisible(visible);
     });
     connect(data, &bank::TFrData::endProgram, this, &QWidget::close);
-    StartupHooks &h = startupHooks();
-    h.buildStatements = [data] {
-        data->InneTabeleSQLupdate();
-        data->ZadaniaSQLupdate();
-    };
-    h.checkAndPrepareBank = [this](const QString &name) { return checkBank(name); };
-    h.openDatasets = [data] { data->OtworzBazy(); };
+    followBankWrites(*data, appState());
+}
+
+void TFrmMain::setParts(MainWindowParts *parts)
+{
+    static MainWindowParts none;
+    m_parts = parts ? parts : &none;
+}
+
+void TFrmMain::buildStatements()
+{
+    if (!m_data)
+        return;
+    m_data->InneTabeleSQLupdate();
+    m_data->ZadaniaSQLupdate();
+}
+
+void TFrmMain::openDatasets()
+{
+    if (m_data)
+        m_data->OtworzBazy();
 }
 
 void TFrmMain::datasetsOpened(const QString &bankName)
@@ -75,8 +88,8 @@ void TFrmMain::ZablokujMain(const QString &bankName, const QString &message)
 void TFrmMain::runClosingHousekeeping()
 {
     const QString bank = appState().CurrentBankName;
-    if (mainHooks().closingHousekeeping && !bank.isEmpty() && !isServerBankName(bank))
-        mainHooks().closingHousekeeping(bank);
+    if (!bank.isEmpty() && !isServerBankName(bank))
+        m_parts->closingHousekeeping(bank);
 }
 
 bool TFrmMain::switchBank()
@@ -110,9 +123,7 @@ void TFrmMain::OtworzBank(const QString &file)
     runClosingHousekeeping();
     if (fileExtension(file).toUpper() == QLatin1String(".PTX")) {
         if (QFileInfo::exists(QFileInfo(file).dir().filePath(QStringLiteral("Zadania.DB")))) {
-            if (mainHooks().convertOldBank)
-                mainHooks().convertOldBank(file);
-            else
+            if (!m_parts->convertOldBank(file))
                 notAvailable();
         }
         return;
@@ -235,7 +246,7 @@ void TFrmMain::ddeiserwerPokeData(const QString &text)
         if (q.editing())
             q.post();
         // The task editor shows it when it is there; until then the task becomes current.
-        if (!(mainHooks().showTask && mainHooks().showTask(id)))
+        if (!m_parts->showTask(id))
             q.locate(QStringLiteral("ID"), id);
         QCoreApplication::processEvents();
         showNormal();
@@ -269,7 +280,7 @@ void TFrmMain::KontrolkiDoAutoCzyszczenia()
 
 bool TFrmMain::CzyszczenieTekstu()
 {
-    return m_data && pyt::CzyszczenieTekstu(*m_data);
+    return m_data && tasks::CzyszczenieTekstu(*m_data->QueryZB, m_data->switches());
 }
 
 void TFrmMain::FreeKontrolkiDoAutoCzyszczenia()
@@ -344,17 +355,13 @@ void TFrmMain::ZamknijProgram()
     try {
         if (!ZamknijOkna())
             return;
-        if (mainHooks().closeUpdateWindow)
-            mainHooks().closeUpdateWindow();
+        m_parts->closeUpdateWindow();
         storeGeometryAndSettings();
         runClosingHousekeeping();
         const QString installer = appState().PendingInstaller;
         if (!installer.isEmpty()) {
             const QStringList args = installerArguments(executableFolder());
-            if (mainHooks().startInstaller)
-                mainHooks().startInstaller(installer, args);
-            else
-                QProcess::startDetached(installer, args);
+            m_parts->startInstaller(installer, args);
         }
     } catch (...) {
         // An error while closing ends the program all the same.

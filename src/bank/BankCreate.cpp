@@ -2,7 +2,7 @@
 #include "BankCheck.h"
 #include "DefaultLists.h"
 #include "Schema.h"
-#include "import/RawFile.h"
+#include "bank/RawFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"

@@ -21,6 +21,10 @@ struct BankSession {
     QString BankPrivileges;
     int BankVersion = 33;
     bool NoZuTable = true;    // the bank has no table ZU (no events, no idle supervision)
+    // What the levels and standards are called in this program (settings NAZWApoziomy and
+    // NAZWAstandardy): the captions of their columns.
+    QString NAZWApoziomy = QStringLiteral("Poziom");
+    QString NAZWAstandardy = QStringLiteral("Standard");
 
     bool hasPrivilege(QChar letter) const { return BankPrivileges.contains(letter); }
     bool readOnly() const { return hasPrivilege(QLatin1Char('S')) && !hasPrivilege(QLatin1Char('U')); }

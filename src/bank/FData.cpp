@@ -1,7 +1,6 @@
 #include "FData.h"
 #include "DataStatements.h"
 #include "Schema.h"
-#include "app/AppState.h"
 #include "fb/EventListener.h"
 
 namespace pyt::bank {
@@ -85,8 +84,8 @@ Dataset *TFrData::make(const QString &component)
     ds->setSelectSQL(def.select);
     m_all << ds;
     // Every post of any dataset is this program's own change; every write is noted once.
-    connect(ds, &Dataset::afterPost, this, [this] { ToMojEvent = true; });
-    connect(ds, &Dataset::dataWritten, this, &TFrData::noteBankWrite);
+    connect(ds, &Dataset::afterPost, this, [this] { m_ownChange = true; });
+    connect(ds, &Dataset::dataWritten, this, &TFrData::bankWritten);
     return ds;
 }
 
@@ -108,17 +107,10 @@ void TFrData::commitRetaining()
     m_db->commitRetaining();
 }
 
-void TFrData::noteBankWrite()
-{
-    AppState &s = appState();
-    s.ChangedSinceBackup = true;
-    s.ChangedSinceTempCopy = true;
-}
-
 void TFrData::executeWrite(const QStringList &lines)
 {
     m_db->execute(lines);
-    noteBankWrite();
+    Q_EMIT bankWritten();
 }
 
 // ---- statements ----
@@ -156,8 +148,8 @@ bool TFrData::OtworzBazy()
         IBDataSet_D->setDisplayLabel(QStringLiteral("NAZWA"), QStringLiteral("Dział"));
         IBDataSet_Y->setDisplayLabel(QStringLiteral("TEMAT"), QStringLiteral("Temat"));
         IBDataSet_G->setDisplayLabel(QStringLiteral("NAZWA"), QStringLiteral("Grupa"));
-        IBDataSet_P->setDisplayLabel(QStringLiteral("NAZWA"), appState().NAZWApoziomy);
-        IBDataSet_R->setDisplayLabel(QStringLiteral("NAZWA"), appState().NAZWAstandardy);
+        IBDataSet_P->setDisplayLabel(QStringLiteral("NAZWA"), m_session.NAZWApoziomy);
+        IBDataSet_R->setDisplayLabel(QStringLiteral("NAZWA"), m_session.NAZWAstandardy);
         IBDataSet_R->setDisplayLabel(QStringLiteral("OPIS"), QStringLiteral("Opis"));
         IBDataSet_R->setDisplayWidth(QStringLiteral("NAZWA"), 25);
         IBDataSet_R->setDisplayWidth(QStringLiteral("OPIS"), 100);
@@ -360,7 +352,7 @@ void TFrData::wireTasks()
             q->setValue(QStringLiteral("NR_TYPU"), IBDataSet_T->value(QStringLiteral("ID")));
         if (m_editor) {
             m_editor->markSaveButtons();
-            QueryZB_Zmiany = true;
+            m_taskChanged = true;
         }
     });
     connect(q, &Dataset::beforeEdit, this, [this, q] {
@@ -369,7 +361,7 @@ void TFrData::wireTasks()
             q->abort();
     });
     connect(q, &Dataset::afterEdit, this, [this] {
-        QueryZB_Zmiany = true;
+        m_taskChanged = true;
         if (m_editor)
             m_editor->markNavigatorEdited();
     });
@@ -382,15 +374,15 @@ void TFrData::wireTasks()
     connect(q, &Dataset::beforeScroll, this, [this] { Q_EMIT idleCounterReset(); });
     connect(q, &Dataset::afterScroll, this, &TFrData::QueryZBAfterScroll);
     connect(q, &Dataset::afterOpen, this, [this] {
-        QueryZB_Zmiany = false;
-        ToMojEvent = false;
+        m_taskChanged = false;
+        m_ownChange = false;
         if (m_editor)
             m_editor->showChangeMarker(false);
     });
     connect(q, &Dataset::fieldChanged, this, [this, q](const QString &field) {
         if (field == QLatin1String("NR_DZIALU"))
             q->clearValue(QStringLiteral("NR_TEMATU"));
-        else if (field == QLatin1String("NR_TYPU") && m_editor && !m_applyingOther)
+        else if (field == QLatin1String("NR_TYPU") && m_editor && !m_switches.applyingOtherUsersChange())
             m_editor->typeChanged();
     });
 }
@@ -398,7 +390,7 @@ void TFrData::wireTasks()
 void TFrData::QueryZBBeforePost()
 {
     Dataset *q = QueryZB;
-    if (!m_noQuestion && !q->isEmpty()) {
+    if (!m_switches.savingWithoutAsking() && !q->isEmpty()) {
         const Button b = CzyZapiszZmianyQQ();
         if (b == Cancel) {
             q->abort();
@@ -424,14 +416,14 @@ void TFrData::QueryZBBeforePost()
                 Q_EMIT idleCounterSet(5);
             return;
         }
-        if (!m_applyingOther)
+        if (!m_switches.applyingOtherUsersChange())
             m_editor->ZapiszKlucz();
     }
 }
 
 void TFrData::QueryZBAfterPost()
 {
-    ToMojEvent = true;
+    m_ownChange = true;
     if (m_editor)
         m_editor->resetMarks();
     Q_EMIT taskCountsChanged();
@@ -452,8 +444,8 @@ void TFrData::QueryZBAfterScroll()
     m_editor->taskShown();
     if (PictureWindow *w = m_editor->pictureWindow())
         JestBitmapa(*w, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q->value(QStringLiteral("ID")));
-    if (serverBank() && QueryZB_Zmiany) {
-        QueryZB_Zmiany = false;
+    if (serverBank() && m_taskChanged) {
+        m_taskChanged = false;
         m_editor->showChangeMarker(false);
     }
     commitRetaining();

@@ -5,9 +5,11 @@
 // locks a task while it is edited, reacts to the events of server banks and handles pictures.
 //
 // It includes no window header: windows connect to its signals and, while open, register the
-// narrow links below (the task editor, the test builder, a picture view).
+// narrow links of WindowLinks.h (the task editor, the test builder, a picture view).
 #include "BankSession.h"
 #include "Dataset.h"
+#include "StoreSwitches.h"
+#include "WindowLinks.h"
 #include "platform/Prompter.h"
 #include <QImage>
 #include <QObject>
@@ -17,55 +19,6 @@
 namespace fb { class EventListener; }
 
 namespace pyt::bank {
-
-// A window that shows pictures (the task editor, the list editor for groups).
-class PictureWindow {
-public:
-    virtual ~PictureWindow() = default;
-    virtual void clearImage() = 0;                                  // Image1
-    virtual void setImage(const QImage &image) = 0;
-    virtual void setPictureButtonsEnabled(bool enabled) = 0;        // SpeedPodglad, SpeedZapiszBMP, ButtonUsunBMP
-    virtual void setPictureScrollBar(bool visible, int maximum) = 0; // ScrollBMP
-    virtual void setPictureCaption(const QString &caption) = 0;     // GroupBMP
-};
-
-// What the data module asks of the task editor while it is open.
-class TaskEditorLink {
-public:
-    virtual ~TaskEditorLink() = default;
-    virtual bool isVisible() const { return true; }
-    virtual void markSaveButtons() {}                 // a new task: the save buttons light up
-    virtual void resetMarks() {}                      // after a post
-    virtual void markNavigatorEdited() {}             // after an edit starts
-    virtual bool DanePoprawne() { return true; }      // the task validation
-    virtual void ZapiszKlucz() {}                     // answer boxes into KLUCZ
-    virtual void showChangeMarker(bool visible) { Q_UNUSED(visible); }  // Shape1
-    virtual void showChangeBalloon(const QString &text) { Q_UNUSED(text); }
-    virtual void setTopicSelector(const QString &hint, bool enabled) { Q_UNUSED(hint); Q_UNUSED(enabled); }
-    // The current task changed: selector hints, history averages, type layout, answer boxes, key.
-    virtual void taskShown() {}
-    virtual void typeChanged() {}
-    // The record lock was refused: answer boxes cleared and the stored key shown again.
-    virtual void lockRefused() {}
-    virtual PictureWindow *pictureWindow() { return nullptr; }
-};
-
-// What the data module asks of the test builder while it is open.
-class TestBuilderLink {
-public:
-    virtual ~TestBuilderLink() = default;
-    virtual bool interleaveComputed() const { return false; }
-    virtual void PrzeplotNieaktualny() {}
-};
-
-// Grids of the selection window, ticked by ZaznaczWybraneRekordy.
-class SelectionGrids {
-public:
-    virtual ~SelectionGrids() = default;
-    virtual Dataset *gridDataset(const QString &gridName) = 0;
-    virtual void tickCurrentRow(const QString &gridName) = 0;
-    virtual void tickAllRows(const QString &gridName) = 0;
-};
 
 namespace datamsg {
 inline const char *const kStoreQuestion = "Zmiany bieżącego zadania nie zapisane. Czy chcesz zapisać?";
@@ -108,10 +61,14 @@ public:
     Dataset *dataset(const QString &component) const;
     QList<Dataset *> datasets() const { return m_all; }
 
-    // Fields of the module.
-    bool QueryZB_Zmiany = false;
-    bool ToMojEvent = false;
-    QList<int> DBGrid_A_Sel, DBGrid_D_Sel, DBGrid_T_Sel, DBGrid_Y_Sel, DBGrid_G_Sel;
+    // The current task has changed since the task dataset was opened (or the marker was cleared).
+    bool QueryZB_Zmiany() const { return m_taskChanged; }
+    // A post of this program's own is waiting for its "Changed" event, which is then not news.
+    bool ToMojEvent() const { return m_ownChange; }
+    // The rows marked in the authors', sections' and types' grids at the last selection; they are
+    // marked again whenever the lists are reopened.
+    const LastSelection &lastSelection() const { return m_lastSelection; }
+    void setLastSelection(const LastSelection &marks) { m_lastSelection = marks; }
 
     // Links of open windows (null while closed).
     void setTaskEditor(TaskEditorLink *editor) { m_editor = editor; }
@@ -120,9 +77,10 @@ public:
     void setSelectionGrids(SelectionGrids *grids) { m_grids = grids; }
     void setSchemaWindowOpen(bool open) { m_schemaWindow = open; }
     // Set around saves that must not ask (events, idle supervision, the editor's own save, spell check).
-    void setSavingWithoutAsking(bool on) { m_noQuestion = on; }
-    bool savingWithoutAsking() const { return m_noQuestion; }
-    bool applyingOtherUsersChange() const { return m_applyingOther; }
+    StoreSwitches &switches() { return m_switches; }
+    void setSavingWithoutAsking(bool on) { m_switches.setSavingWithoutAsking(on); }
+    bool savingWithoutAsking() const { return m_switches.savingWithoutAsking(); }
+    bool applyingOtherUsersChange() const { return m_switches.applyingOtherUsersChange(); }
 
     // Opening and closing (Part of the bank's preparation).
     bool OtworzBazy();
@@ -156,8 +114,6 @@ public:
     void stopEvents();
     void handleEvent(const QString &name);
 
-    // The one place where a write of bank data is noted: the change flags of the backups.
-    void noteBankWrite();
     // Runs a statement that changes bank data on the shared transaction.
     void executeWrite(const QStringList &lines);
 
@@ -171,6 +127,8 @@ Q_SIGNALS:
     void endProgram();                                   // "TurnOff!"
     void othersChanged();                                // "Changed" posted by another user
     void eventsError(const QString &text);
+    // Bank data were written (every write, once): the program's backups follow this.
+    void bankWritten();
 
 private:
     Dataset *make(const QString &component);
@@ -190,8 +148,10 @@ private:
     TestBuilderLink *m_builder = nullptr;
     SelectionGrids *m_grids = nullptr;
     bool m_schemaWindow = false;
-    bool m_noQuestion = false;
-    bool m_applyingOther = false;
+    StoreSwitches m_switches;
+    bool m_taskChanged = false;
+    bool m_ownChange = false;
+    LastSelection m_lastSelection;
     std::unique_ptr<fb::EventListener> m_events;
 };
 

@@ -1,12 +1,16 @@
 // Pictures of tasks and groups, and the events of server banks.
 #include "FData.h"
 #include "fb/EventListener.h"
+#include "platform/ScopeGuard.h"
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLoggingCategory>
 
 namespace pyt::bank {
+
+Q_LOGGING_CATEGORY(lcData, "pytalnik.data")
 
 bool pictureNeedsQuestion(const QString &fileName, qint64 size)
 {
@@ -85,7 +89,7 @@ bool TFrData::DodajBMP(Dataset &pictures, Dataset &owner)
     pictures.setValue(QStringLiteral("BITMAPA"), bytes);
     if (!pictures.post())
         return false;
-    noteBankWrite();
+    Q_EMIT bankWritten();
     commitRetaining();
     return true;
 }
@@ -161,26 +165,26 @@ void TFrData::handleEvent(const QString &name)
 {
     try {
         if (name == QLatin1String("Changed")) {
-            if (!ToMojEvent && m_editor) {
+            if (!m_ownChange && m_editor) {
                 m_editor->showChangeMarker(true);
                 m_editor->showChangeBalloon(QString::fromUtf8(datamsg::kChangedBalloon));
             }
-            if (!ToMojEvent)
+            if (!m_ownChange)
                 Q_EMIT othersChanged();
-            ToMojEvent = false;
+            m_ownChange = false;
         } else if (name == QLatin1String("UserFj")) {
             Szkodnicy();
         } else if (name == QLatin1String("Commit!") || name == QLatin1String("TurnOff!")) {
-            const bool quiet = m_noQuestion;
-            m_noQuestion = true;
-            m_applyingOther = true;
-            if (QueryZB->editing())
-                QueryZB->post();
-            m_db->commit();
-            m_noQuestion = quiet;
-            m_applyingOther = false;
+            {
+                QuietStore quiet(m_switches);
+                m_switches.setApplyingOtherUsersChange(true);
+                const ScopeGuard applied([this] { m_switches.setApplyingOtherUsersChange(false); });
+                if (QueryZB->editing())
+                    QueryZB->post();
+                m_db->commit();
+            }
             if (name == QLatin1String("Commit!")) {
-                QueryZB_Zmiany = false;
+                m_taskChanged = false;
                 if (m_editor)
                     m_editor->resetMarks();
                 for (Dataset *ds : m_all)
@@ -190,8 +194,9 @@ void TFrData::handleEvent(const QString &name)
                 Q_EMIT endProgram();
             }
         }
-    } catch (...) {
-        m_applyingOther = false;  // errors inside the reactions are ignored
+    } catch (const std::exception &e) {
+        // Another user's request must not stop this user's work; what went wrong is logged.
+        qCWarning(lcData, "Reacting to the event %s failed: %s", qPrintable(name), e.what());
     }
 }
 

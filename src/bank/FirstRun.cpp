@@ -1,5 +1,5 @@
 #include "FirstRun.h"
-#include "maintenance/StatFbTools.h"
+#include "bank/BackupTool.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
@@ -55,7 +55,7 @@ FirstRunResult prepareFirstRun(BankSession &s)
     QDir().mkpath(sampleFolder);
     QString why;
     const QString backup = QDir(executableFolder()).filePath(QString::fromUtf8(kSampleBackup));
-    if (!maintenance::restoreDatabase(r.sampleBank, backup, &why)) {
+    if (!bank::restoreDatabase(r.sampleBank, backup, &why)) {
         // The check that follows reports the missing bank; the reason is worth showing first.
         Prompter::current().error(QStringLiteral("Nie udało się odtworzyć bazy z kopii") + QLatin1Char('\n') + why);
         QFile::remove(r.sampleBank);

@@ -204,7 +204,8 @@ bool openBank(TFrData &data, BankSession &s, const QString &name)
 // Applies criteria; false when the apply ended without a selection.
 bool apply(TFrData &data, SelectionState &state, const SelectionCriteria &c)
 {
-    if (ZastosujSelekcje(data, state, c) == ApplyResult::Stopped) {
+    ModuleSelection sel(data);
+    if (ZastosujSelekcje(sel, state, c) == ApplyResult::Stopped) {
         cli::err(QStringLiteral("Kryteria wskazują wpis, którego nie ma już w bazie; selekcja nie została zmieniona."));
         return false;
     }
@@ -243,8 +244,9 @@ int runSelect(const QStringList &argsIn)
             cli::out(l + QLatin1Char('\n'));
         const QString n = QString::number(data.QueryZB->recordCount());
         cli::out(QStringLiteral("Bieżąca selekcja obejmuje:  ") + n + SlowoZadania(n) + QLatin1Char('\n'));
-        const QStringList topics = OdswiezListeTematow(data, c.topics).value_or(c.topics.entries);
-        const QStringList groups = OdswiezListeGrup(data, c.groups).value_or(c.groups.entries);
+        ModuleSelection sel(data);
+        const QStringList topics = OdswiezListeTematow(sel, c.topics).value_or(c.topics.entries);
+        const QStringList groups = OdswiezListeGrup(sel, c.groups).value_or(c.groups.entries);
         cli::out(QStringLiteral("Tematy:\n"));
         for (const QString &t : topics)
             cli::out(QStringLiteral("  ") + t + QLatin1Char('\n'));
@@ -301,7 +303,8 @@ int runSummaryCmd(const QStringList &argsIn)
         } else {
             state.PanelAkt = true;  // no selection applied here: the whole bank
         }
-        const RangeSummary r = runSummary(data, *op, state.selectionCurrent());
+        ModuleSelection sel(data);
+        const RangeSummary r = runSummary(sel, *op, state.selectionCurrent());
         cli::out(r.balloonHeader + QLatin1Char('\n') + r.balloonText + QLatin1Char('\n'));
         cli::out(QStringLiteral("%1 %2\n").arg(r.lowerTag).arg(r.upperTag));
         data.ZamknijBazy();

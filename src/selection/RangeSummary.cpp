@@ -1,7 +1,9 @@
 #include "selection/RangeSummary.h"
 #include "selection/SelectionApply.h"
 #include "selection/SelectionQuery.h"
+#include "bank/Dataset.h"
 #include "platform/PolishLocale.h"
+#include "platform/ScopeGuard.h"
 #include <cmath>
 
 namespace pyt::selection {
@@ -178,35 +180,30 @@ RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &
     return r;
 }
 
-RangeSummary runSummary(bank::TFrData &data, SummaryOp op, bool selectionCurrent)
+RangeSummary runSummary(SelectionData &data, SummaryOp op, bool selectionCurrent)
 {
-    ZamknijQueryTMP(data);
-    bank::Dataset *q = data.QueryTMP;
-    q->setSelectSQL(summaryStatement(op, data.QueryZB->selectSQL(), selectionCurrent));
+    bank::Dataset &q = data.scratch();
+    ZamknijQueryTMP(q);
+    q.setSelectSQL(summaryStatement(op, data.tasks().selectSQL(), selectionCurrent));
+    const ScopeGuard closed([&] { ZamknijQueryTMP(q); });
     QVariant lower, upper;
-    try {
-        q->open();
-        if (op == SummaryOp::ZakresDatUtworzenia) {
-            if (q->first()) {
-                lower = q->value(0);
-                upper = q->value(1);
-            }
-        } else {
-            // Empty values sort first: the lower value is the first one that is not empty.
-            for (bool more = q->first(); more; more = q->next()) {
-                const QVariant v = q->value(0);
-                if (v.isNull())
-                    continue;
-                if (lower.isNull())
-                    lower = v;
-                upper = v;
-            }
+    q.open();
+    if (op == SummaryOp::ZakresDatUtworzenia) {
+        if (q.first()) {
+            lower = q.value(0);
+            upper = q.value(1);
         }
-    } catch (...) {
-        ZamknijQueryTMP(data);
-        throw;
+    } else {
+        // Empty values sort first: the lower value is the first one that is not empty.
+        for (bool more = q.first(); more; more = q.next()) {
+            const QVariant v = q.value(0);
+            if (v.isNull())
+                continue;
+            if (lower.isNull())
+                lower = v;
+            upper = v;
+        }
     }
-    ZamknijQueryTMP(data);
     return summaryResult(op, lower, upper, selectionCurrent);
 }
 

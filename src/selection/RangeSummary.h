@@ -4,9 +4,10 @@
 // the whole bank while the criteria are out of date), with the numbers kept with the two range
 // fields, their hints and the balloon.
 //
-//   RangeSummary s = runSummary(data, SummaryOp::ZakresUzyc, state.selectionCurrent());
+//   RangeSummary s = runSummary(selection, SummaryOp::ZakresUzyc, state.selectionCurrent());
 //   SpinEdOd->setTag(s.lowerTag); SpinEdOd->setHint(s.lowerHint); … balloon(s.balloonHeader, s.balloonText)
-#include "bank/FData.h"
+#include "selection/SelectionData.h"
+#include <QVariant>
 #include <QDate>
 
 namespace pyt::selection {
@@ -43,7 +44,7 @@ RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &
 
 // Runs the summary on QueryTMP for the data module's task statement. The lower value is the first
 // value that is not empty, the upper the last one.
-RangeSummary runSummary(bank::TFrData &data, SummaryOp op, bool selectionCurrent);
+RangeSummary runSummary(SelectionData &data, SummaryOp op, bool selectionCurrent);
 
 // Dates kept with a field as whole day numbers (day 0 is 30 December 1899); 0 means none.
 int dayNumber(const QDate &d);

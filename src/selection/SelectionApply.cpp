@@ -1,5 +1,8 @@
 #include "selection/SelectionApply.h"
+#include "bank/BankDatabase.h"
+#include "bank/Dataset.h"
 #include "platform/Ansi.h"
+#include "platform/ScopeGuard.h"
 #include "platform/SettingsStore.h"
 #include <QDir>
 #include <QFile>
@@ -9,11 +12,10 @@
 namespace pyt::selection {
 
 using bank::Dataset;
-using bank::TFrData;
 
 std::optional<int> BankNameLookup::find(const QString &sql, const QString &name)
 {
-    fb::Statement st(m_data.database().transaction(), sql);
+    fb::Statement st(m_db.transaction(), sql);
     st.execute();
     while (st.next())
         if (st.value(1).toString() == name)
@@ -38,25 +40,16 @@ std::optional<int> BankNameLookup::standardId(const QString &name)
 
 namespace {
 
-// The list datasets show what other users added meanwhile; a row being edited stays as it is.
-void reopenLists(TFrData &d)
-{
-    for (Dataset *ds : {d.IBDataSet_A, d.IBDataSet_D, d.IBDataSet_T, d.IBDataSet_Y, d.IBDataSet_P, d.IBDataSet_R,
-                        d.IBDataSet_G})
-        if (!ds->editing())
-            ds->close();
-    d.OtworzBazy();
-}
-
-void remarkGrids(TFrData &d, SelectionState &state)
+void remarkGrids(SelectionData &d, SelectionState &state)
 {
     SelectionState::Remarking guard(state);
-    d.ZaznaczWybraneRekordy(QStringLiteral("DBGridA"), d.DBGrid_A_Sel);
-    d.ZaznaczWybraneRekordy(QStringLiteral("DBGridD"), d.DBGrid_D_Sel);
-    d.ZaznaczWybraneRekordy(QStringLiteral("DBGridT"), d.DBGrid_T_Sel);
+    const bank::LastSelection marks = d.lastSelection();
+    d.markGrid(QStringLiteral("DBGridA"), marks.DBGrid_A_Sel);
+    d.markGrid(QStringLiteral("DBGridD"), marks.DBGrid_D_Sel);
+    d.markGrid(QStringLiteral("DBGridT"), marks.DBGrid_T_Sel);
 }
 
-void commitAndCopy(TFrData &d, SelectionHost *host)
+void commitAndCopy(SelectionData &d, SelectionHost *host)
 {
     if (d.database().inTransaction())
         d.database().commitRetaining();
@@ -64,32 +57,27 @@ void commitAndCopy(TFrData &d, SelectionHost *host)
         host->KopiaTMP();
 }
 
-void openTasks(TFrData &d, const QStringList &lines)
+void openTasks(SelectionData &d, const QStringList &lines)
 {
-    d.QueryZB->setSelectSQL(lines);
-    d.QueryZB->open();
-    d.QueryZB->fetchAll();
+    d.tasks().setSelectSQL(lines);
+    d.tasks().open();
+    d.tasks().fetchAll();
 }
 
 // Runs lines on QueryTMP and hands back every row.
-QList<QVariantList> scratchRows(TFrData &d, const QStringList &lines)
+QList<QVariantList> scratchRows(SelectionData &d, const QStringList &lines)
 {
-    Dataset *q = d.QueryTMP;
-    q->setSelectSQL(lines);
+    Dataset &q = d.scratch();
+    q.setSelectSQL(lines);
+    const ScopeGuard closed([&] { ZamknijQueryTMP(q); });
     QList<QVariantList> rows;
-    try {
-        q->open();
-        for (bool more = q->first(); more; more = q->next()) {
-            QVariantList r;
-            for (int i = 0; i < q->fieldCount(); ++i)
-                r << q->value(i);
-            rows << r;
-        }
-    } catch (...) {
-        ZamknijQueryTMP(d);
-        throw;
+    q.open();
+    for (bool more = q.first(); more; more = q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            r << q.value(i);
+        rows << r;
     }
-    ZamknijQueryTMP(d);
     return rows;
 }
 
@@ -111,12 +99,12 @@ QStringList sorted(QStringList entries, const QString &noneEntry)
     return entries;
 }
 
-std::optional<QStringList> refreshList(TFrData &d, const ListChoice &list, const QString &nullColumn,
+std::optional<QStringList> refreshList(SelectionData &d, const ListChoice &list, const QString &nullColumn,
                                        const QString &noneEntry, const QStringList &head, bool withId)
 {
     if (!list.selected.isEmpty())
         return std::nullopt;
-    const QStringList statement = d.QueryZB->selectSQL();
+    const QStringList statement = d.tasks().selectSQL();
     QStringList entries;
     const auto count = scratchRows(d, {QStringLiteral("Select COUNT (X.ID) from Zadania X"),
                                        QStringLiteral("WHERE X.%1 is null and").arg(nullColumn),
@@ -130,45 +118,41 @@ std::optional<QStringList> refreshList(TFrData &d, const ListChoice &list, const
 
 }  // namespace
 
-void ZamknijQueryTMP(TFrData &d)
+void ZamknijQueryTMP(Dataset &scratch)
 {
-    d.QueryTMP->close();
-    d.QueryTMP->setSelectSQL({});
+    scratch.close();
+    scratch.setSelectSQL({});
 }
 
-ApplyResult ZastosujSelekcje(TFrData &d, SelectionState &state, const SelectionCriteria &c, SelectionHost *host)
+ApplyResult ZastosujSelekcje(SelectionData &d, SelectionState &state, const SelectionCriteria &c, SelectionHost *host)
 {
     state.applyStarted();
-    BankNameLookup lookup(d);
+    BankNameLookup lookup(d.database());
     const SelectionStatement s = UtworzSQLSelekcji(c, lookup);
     if (s.stopped)
         return ApplyResult::Stopped;
-    d.DBGrid_A_Sel = s.authorsSel;
-    d.DBGrid_D_Sel = s.sectionsSel;
-    d.DBGrid_T_Sel = s.typesSel;
+    d.setLastSelection({s.authorsSel, s.sectionsSel, s.typesSel});
     commitAndCopy(d, host);
-    reopenLists(d);
+    d.reopenLists();
     remarkGrids(d, state);
     openTasks(d, s.lines);
     state.applied();
     return ApplyResult::Applied;
 }
 
-void CofnijSelekcje(TFrData &d, SelectionState &state, SelectionHost *host)
+void CofnijSelekcje(SelectionData &d, SelectionState &state, SelectionHost *host)
 {
     commitAndCopy(d, host);
     if (!d.database().connected())
         d.database().connect(d.session().CurrentBankName, d.session());
-    reopenLists(d);
-    d.DBGrid_A_Sel.clear();
-    d.DBGrid_D_Sel.clear();
-    d.DBGrid_T_Sel.clear();
+    d.reopenLists();
+    d.setLastSelection({});
     remarkGrids(d, state);
     openTasks(d, fullStatement());
     state.undone();
 }
 
-std::optional<QStringList> OdswiezListeTematow(TFrData &d, const ListChoice &list)
+std::optional<QStringList> OdswiezListeTematow(SelectionData &d, const ListChoice &list)
 {
     return refreshList(d, list, QStringLiteral("Nr_Tematu"), kNoTopicEntry,
                        {QStringLiteral("Select T.Temat, T.ID from Tematy T where T.ID in("),
@@ -176,7 +160,7 @@ std::optional<QStringList> OdswiezListeTematow(TFrData &d, const ListChoice &lis
                        true);
 }
 
-std::optional<QStringList> OdswiezListeGrup(TFrData &d, const ListChoice &list)
+std::optional<QStringList> OdswiezListeGrup(SelectionData &d, const ListChoice &list)
 {
     return refreshList(d, list, QStringLiteral("Nr_Grupy"), kNoGroupEntry,
                        {QStringLiteral("Select G.Nazwa from GRUPY G where G.ID in("),
@@ -184,7 +168,7 @@ std::optional<QStringList> OdswiezListeGrup(TFrData &d, const ListChoice &list)
                        false);
 }
 
-bool ToolButOdtworzClick(TFrData &d, SelectionState &state)
+bool ToolButOdtworzClick(SelectionData &d, SelectionState &state)
 {
     const QString folder = SettingsStore::read(QStringLiteral("MyDocumentsPath"));
     if (folder.isEmpty())
@@ -201,7 +185,7 @@ bool ToolButOdtworzClick(TFrData &d, SelectionState &state)
     if (!select.match(lines.join(QLatin1Char('\n'))).hasMatch())
         return false;
     openTasks(d, lines);
-    reopenLists(d);
+    d.reopenLists();
     remarkGrids(d, state);
     return true;
 }

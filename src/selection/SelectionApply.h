@@ -4,10 +4,11 @@
 // lists, and restoring the statement saved in "Query.TMP" (ToolButOdtworzClick).
 //
 //   SelectionState state;                       // owned by the window
-//   if (ZastosujSelekcje(data, state, criteria, host) == ApplyResult::Applied) {
-//       if (auto t = OdswiezListeTematow(data, criteria.topics)) … fill ListTemat, select all
+//   ModuleSelection sel(data);                  // the data module as these operations see it
+//   if (ZastosujSelekcje(sel, state, criteria, host) == ApplyResult::Applied) {
+//       if (auto t = OdswiezListeTematow(sel, criteria.topics)) … fill ListTemat, select all
 //   }
-#include "bank/FData.h"
+#include "selection/SelectionData.h"
 #include "selection/SelectionQuery.h"
 #include "selection/SelectionState.h"
 
@@ -16,14 +17,14 @@ namespace pyt::selection {
 // Group, level and standard names looked up in the bank.
 class BankNameLookup : public NameLookup {
 public:
-    explicit BankNameLookup(bank::TFrData &data) : m_data(data) {}
+    explicit BankNameLookup(bank::BankDatabase &db) : m_db(db) {}
     std::optional<int> groupId(const QString &name) override;
     std::optional<int> levelId(const QString &name) override;
     std::optional<int> standardId(const QString &name) override;
 
 private:
     std::optional<int> find(const QString &sql, const QString &name);
-    bank::TFrData &m_data;
+    bank::BankDatabase &m_db;
 };
 
 // What an apply asks of the program around it.
@@ -40,24 +41,24 @@ enum class ApplyResult { Applied, Stopped };
 // cannot be read throws UserError before anything is touched, so the selection in force stays;
 // a name no longer in the bank ends it quietly (Stopped) with the selection in force kept too.
 // A database error in the statement leaves QueryZB closed and reaches the caller as fb::Error.
-ApplyResult ZastosujSelekcje(bank::TFrData &data, SelectionState &state, const SelectionCriteria &c,
+ApplyResult ZastosujSelekcje(SelectionData &data, SelectionState &state, const SelectionCriteria &c,
                              SelectionHost *host = nullptr);
 
 // "Cofnij selekcję": the whole bank in ID order, every grid row marked. The window empties its
 // lists and resets its radio groups and combos.
-void CofnijSelekcje(bank::TFrData &data, SelectionState &state, SelectionHost *host = nullptr);
+void CofnijSelekcje(SelectionData &data, SelectionState &state, SelectionHost *host = nullptr);
 
 // The lists after an apply: nullopt when the list keeps its entries (some were selected), else the
 // new entries, sorted, all to be selected.
-std::optional<QStringList> OdswiezListeTematow(bank::TFrData &data, const ListChoice &list);
-std::optional<QStringList> OdswiezListeGrup(bank::TFrData &data, const ListChoice &list);
+std::optional<QStringList> OdswiezListeTematow(SelectionData &data, const ListChoice &list);
+std::optional<QStringList> OdswiezListeGrup(SelectionData &data, const ListChoice &list);
 
 // Replaces the task statement by the lines of "Query.TMP" in the folder of the setting
 // MyDocumentsPath. False, and nothing changed, when there is no such setting or file, or the
 // file does not hold a select statement.
-bool ToolButOdtworzClick(bank::TFrData &data, SelectionState &state);
+bool ToolButOdtworzClick(SelectionData &data, SelectionState &state);
 
 // The scratch query QueryTMP closed and emptied, as after every apply and summary.
-void ZamknijQueryTMP(bank::TFrData &data);
+void ZamknijQueryTMP(bank::Dataset &scratch);
 
 }

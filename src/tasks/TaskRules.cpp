@@ -68,11 +68,11 @@ QString fieldOfLetter(QChar letter)
     return k < 0 ? QString() : QStringLiteral("W%1").arg(k + 1);
 }
 
-TaskRules::TaskRules(bank::TFrData &data, KeyBoxModel &view) : m_data(data), m_view(view)
+TaskRules::TaskRules(TaskData data, KeyBoxModel &view) : m_data(data), m_view(view)
 {
     // The data module's own handlers are connected first, so a type change has been handled
     // before TypZadania follows it.
-    Dataset *q = data.QueryZB;
+    Dataset *q = &data.tasks;
     QObject::connect(q, &Dataset::fieldChanged, &m_context, [this](const QString &field) {
         DataChange();
         // A box highlighted for completion takes the window colour once it is filled in.
@@ -98,9 +98,9 @@ QVariant TaskRules::typeValue(const QString &field)
     if (!q.isOpen() || q.currentRow() < 0)
         return {};
     const QVariant type = q.value(QStringLiteral("NR_TYPU"));
-    if (emptyId(type) || !m_data.IBDataSet_T->isOpen())
+    if (emptyId(type) || !m_data.types.isOpen())
         return {};
-    return m_data.IBDataSet_T->lookup(QStringLiteral("ID"), type, field);
+    return m_data.types.lookup(QStringLiteral("ID"), type, field);
 }
 
 int TaskRules::variantCount()
@@ -329,15 +329,8 @@ void TaskRules::ZmianaTypu()
                     q.clearValue(QStringLiteral("W%1").arg(k));
                 m_typeCheckedJustNow = true;
                 // The user has just agreed to this store: it asks nothing more.
-                const bool quiet = m_data.savingWithoutAsking();
-                m_data.setSavingWithoutAsking(true);
-                try {
-                    q.post();
-                } catch (...) {
-                    m_data.setSavingWithoutAsking(quiet);
-                    throw;
-                }
-                m_data.setSavingWithoutAsking(quiet);
+                bank::QuietStore quiet(m_data.switches);
+                q.post();
                 return;
             }
         }

@@ -4,13 +4,17 @@
 // the group-introduction panel. They act on the current row of the data module's task dataset
 // (QueryZB) and on a KeyBoxModel the task editor binds.
 //
-//   KeyBoxModel view; TaskRules rules(data, view);
+//   KeyBoxModel view;
+//   TaskRules rules({*data.QueryZB, *data.IBDataSet_T, data.switches()}, view);
 //   data.setTaskEditor(&rules);        // while the task editor is open
 //
 // A TaskRules object belongs to the open task editor: the data module runs its validation before
 // each store only while it is registered. The editor derives from it to repaint, or binds view.
 #include "KeyBoxModel.h"
-#include "bank/FData.h"
+#include "bank/Dataset.h"
+#include "bank/StoreSwitches.h"
+#include "bank/WindowLinks.h"
+#include "platform/Prompter.h"
 #include <functional>
 
 namespace pyt::tasks {
@@ -40,9 +44,17 @@ QString normalizedKey(const QString &key);
 // The field of a variant letter: 'A' → "W1" … 'J' → "W10"; 'T' → "PYTANIE".
 QString fieldOfLetter(QChar letter);
 
+// What the task rules work on: the task dataset, the types they look up, and the data module's
+// switches around a store.
+struct TaskData {
+    bank::Dataset &tasks;   // QueryZB
+    bank::Dataset &types;   // IBDataSet_T
+    bank::StoreSwitches &switches;
+};
+
 class TaskRules : public bank::TaskEditorLink {
 public:
-    TaskRules(bank::TFrData &data, KeyBoxModel &view);
+    TaskRules(TaskData data, KeyBoxModel &view);
 
     KeyBoxModel &view() { return m_view; }
 
@@ -90,12 +102,12 @@ private:
     enum class Verdict { Store, Stop, Drop };
     Verdict validate();
     Verdict ask(const char *reason, Shade *highlight);
-    bool forcedStore() const { return m_data.applyingOtherUsersChange(); }
+    bool forcedStore() const { return m_data.switches.applyingOtherUsersChange(); }
     QVariant typeValue(const QString &field);
     QString plainTextOf(const QString &field);
-    bank::Dataset &task() { return *m_data.QueryZB; }
+    bank::Dataset &task() { return m_data.tasks; }
 
-    bank::TFrData &m_data;
+    TaskData m_data;
     KeyBoxModel &m_view;
     bool m_typeCheckedJustNow = false;  // the type check has just erased the variants and stored
     bool m_storeStopped = false;        // the last validation stopped the store

@@ -1,5 +1,5 @@
-// The main window offscreen: creation, first show with the start-up hooks, its strip height,
-// its close; and the desktop program started as a whole.
+// The main window offscreen: creation, first show with its bank steps and the other parts
+// recorded, its strip height, its close; and the desktop program started as a whole.
 #include "IsolatedUser.h"
 #include "TestSupport.h"
 #include "app/AppState.h"
@@ -7,7 +7,7 @@
 #include "app/FMain.h"
 #include "app/FirstShow.h"
 #include "app/Settings.h"
-#include "app/StartupHooks.h"
+#include "app/MainWindowParts.h"
 #include "platform/Prompter.h"
 #include <QApplication>
 #include <QLabel>
@@ -31,21 +31,57 @@ class TstAppWindow : public QObject {
     };
     Calls m_calls;
 
+    bool m_hooked = false, m_checkSucceeds = true, m_networkGivenUp = false;
+
+    // Records the bank steps and the other parts' calls once installHooks has been called; before
+    // that the window has neither a data module nor parts.
     void installHooks(bool checkSucceeds = true)
     {
-        StartupHooks &h = startupHooks();
-        h.buildStatements = [this] { ++m_calls.statements; };
-        h.checkAndPrepareBank = [this, checkSucceeds](const QString &name) {
-            m_calls.checked.append(name);
-            return checkSucceeds;
-        };
-        h.openDatasets = [this] { ++m_calls.opened; };
-        h.showNetworkWindowAtStart = [this] {
-            ++m_calls.network;
-            m_calls.passwordAtNetwork = appState().NetworkPassword;
-        };
-        h.runStartupSelection = [this] { ++m_calls.selection; };
+        m_hooked = true;
+        m_checkSucceeds = checkSucceeds;
     }
+
+    struct Parts : MainWindowParts {
+        TstAppWindow &t;
+        explicit Parts(TstAppWindow &test) : t(test) {}
+        void showNetworkWindowAtStart() override
+        {
+            if (!t.m_hooked)
+                return;
+            ++t.m_calls.network;
+            t.m_calls.passwordAtNetwork = appState().NetworkPassword;
+            if (t.m_networkGivenUp)
+                appState().CurrentBankName.clear();
+        }
+        void runStartupSelection() override
+        {
+            if (t.m_hooked)
+                ++t.m_calls.selection;
+        }
+    };
+    Parts m_parts{*this};
+
+    struct Main : TFrmMain {
+        TstAppWindow &t;
+        explicit Main(TstAppWindow &test) : t(test) { setParts(&t.m_parts); }
+        void buildStatements() override
+        {
+            if (t.m_hooked)
+                ++t.m_calls.statements;
+        }
+        bool checkBank(const QString &name) override
+        {
+            if (!t.m_hooked)
+                return false;
+            t.m_calls.checked.append(name);
+            return t.m_checkSucceeds;
+        }
+        void openDatasets() override
+        {
+            if (t.m_hooked)
+                ++t.m_calls.opened;
+        }
+    };
 
     static void showFirstTime(TFrmMain &w)
     {
@@ -68,14 +104,16 @@ private Q_SLOTS:
         IsolatedUser::clearSettings();
         writeSetting(setting::Backup, "False");
         appState() = AppState{};
-        startupHooks() = StartupHooks{};
+        m_hooked = false;
+        m_checkSucceeds = true;
+        m_networkGivenUp = false;
         m_calls = Calls{};
     }
 
     void creation()
     {
         ScriptedPrompter p;
-        TFrmMain w;
+        Main w(*this);
         QVERIFY(p.shown.isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pytalnik Mini 4"));
         const WindowGeometry &g = appState().Geometry;
@@ -90,7 +128,7 @@ private Q_SLOTS:
         IsolatedUser::clearSettings();
         ScriptedPrompter p;
         p.answer(No);
-        TFrmMain w;
+        Main w(*this);
         QCOMPARE(p.shown.size(), 1);
         QCOMPARE(readSetting(setting::Backup), QStringLiteral("False"));
     }
@@ -98,7 +136,7 @@ private Q_SLOTS:
     void stripHeight()
     {
         writeSetting(setting::TLWH, QStringLiteral("0000").repeated(24) + "004000300500" + "0300");
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QCOMPARE(w.pos(), QPoint(30, 40));
@@ -133,7 +171,7 @@ private Q_SLOTS:
         writeSetting(setting::Baza, bank);
         writeSetting(setting::PlikAktualizacji, m_files.filePath("nie-ma.exe"));
         appState().TempCopyDue = true;
-        TFrmMain w;
+        Main w(*this);
         QPointer<QWidget> splash = new QWidget;
         splash->show();
         w.setSplash(splash);
@@ -155,7 +193,7 @@ private Q_SLOTS:
     void failedCheckOpensNothing()
     {
         appState().CurrentBankName = existingBank();
-        TFrmMain w;
+        Main w(*this);
         installHooks(false);
         showFirstTime(w);
         QCOMPARE(m_calls.checked.size(), 1);
@@ -164,7 +202,7 @@ private Q_SLOTS:
 
     void noBankYet()
     {
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QCOMPARE(m_calls.checked, QStringList{QString()});  // leads to the sample bank
@@ -173,7 +211,7 @@ private Q_SLOTS:
     void missingBankFile()
     {
         appState().CurrentBankName = QStringLiteral("/nie/ma/Bank.FDB");
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QVERIFY(m_calls.checked.isEmpty());
@@ -184,7 +222,7 @@ private Q_SLOTS:
     {
         writeSetting(setting::Baza, existingBank());
         appState().StartWithoutBank = true;
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QVERIFY(m_calls.checked.isEmpty());
@@ -197,7 +235,7 @@ private Q_SLOTS:
         s.CurrentBankName = QStringLiteral("192.168.1.10:C:\\x\\bank.FDB");
         s.NetworkPassword = QStringLiteral("stare");
         s.AnotherInstanceRunning = true;  // two server starts both run
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QVERIFY(!w.endedAtStart());
@@ -210,9 +248,9 @@ private Q_SLOTS:
     void networkWindowGivenUp()
     {
         appState().CurrentBankName = QStringLiteral("10.0.0.1:/srv/b.FDB");
-        TFrmMain w;
+        Main w(*this);
         installHooks();
-        startupHooks().showNetworkWindowAtStart = [] { appState().CurrentBankName.clear(); };
+        m_networkGivenUp = true;
         showFirstTime(w);
         QVERIFY(m_calls.checked.isEmpty());
     }
@@ -221,7 +259,7 @@ private Q_SLOTS:
     {
         appState().CurrentBankName = existingBank();
         appState().AnotherInstanceRunning = true;
-        TFrmMain w;
+        Main w(*this);
         QPointer<QWidget> splash = new QWidget;
         w.setSplash(splash);
         installHooks();
@@ -246,7 +284,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, tags);
         appState().SelectionTags = tags;
-        TFrmMain w;
+        Main w(*this);
         installHooks();
         showFirstTime(w);
         QTEST(m_calls.selection, "runs");
@@ -275,7 +313,7 @@ private Q_SLOTS:
     void closeStoresGeometry()
     {
         {
-            TFrmMain w;
+            Main w(*this);
             showFirstTime(w);
             w.move(12, 34);
             w.resize(567, 400);
@@ -293,7 +331,7 @@ private Q_SLOTS:
 
         // The next start puts it back there.
         appState() = AppState{};
-        TFrmMain again;
+        Main again(*this);
         showFirstTime(again);
         QCOMPARE(again.pos(), QPoint(12, 34));
         QCOMPARE(again.width(), 567);

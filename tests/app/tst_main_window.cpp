@@ -5,11 +5,10 @@
 #include "TestSupport.h"
 #include "app/AppState.h"
 #include "app/FMain.h"
-#include "app/MainHooks.h"
 #include "app/MainRules.h"
+#include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
-#include "app/StartupHooks.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
@@ -30,6 +29,17 @@ namespace {
 struct QuietHost : bank::BankHost {
     bool rememberBank() const override { return false; }
     bool firstRunSample() const override { return false; }
+};
+
+// Records what the main window asks of the closing housekeeping and the installer.
+struct RecordingParts : MainWindowParts {
+    QStringList housekeeping, installer;
+    void closingHousekeeping(const QString &bank) override { housekeeping << bank; }
+    bool startInstaller(const QString &program, const QStringList &args) override
+    {
+        installer << program << args;
+        return true;
+    }
 };
 
 QByteArray rtfOf(const QString &text, bool bold = false)
@@ -141,8 +151,6 @@ private Q_SLOTS:
         writeSetting(setting::Backup, QStringLiteral("False"));
         writeSetting(setting::MyDocumentsPath, m_dir.path());
         appState() = AppState{};
-        startupHooks() = StartupHooks{};
-        mainHooks() = MainHooks{};
     }
 
     void commandsWithAndWithoutBank()
@@ -417,15 +425,12 @@ private Q_SLOTS:
     {
         appState().CurrentBankName = m_bank;
         ScriptedPrompter p;
-        QStringList housekeeping;
-        mainHooks().closingHousekeeping = [&](const QString &bank) { housekeeping << bank; };
-        QStringList installer;
-        mainHooks().startInstaller = [&](const QString &program, const QStringList &args) {
-            installer << program << args;
-            return true;
-        };
+        RecordingParts parts;
+        QStringList &housekeeping = parts.housekeeping;
+        QStringList &installer = parts.installer;
         appState().PendingInstaller = QStringLiteral("/tmp/setup.exe");
         Window win;
+        win.w.setParts(&parts);
         win.show();
 
         // A window that refuses to close keeps the program running, on both paths.
@@ -465,12 +470,10 @@ private Q_SLOTS:
         appState().CurrentBankName = m_bank;
         appState().PendingInstaller = QStringLiteral("/tmp/setup.exe");
         ScriptedPrompter p;
-        QStringList installer;
-        mainHooks().startInstaller = [&](const QString &program, const QStringList &args) {
-            installer << program << args;
-            return true;
-        };
+        RecordingParts parts;
+        QStringList &installer = parts.installer;
         Window win;
+        win.w.setParts(&parts);
         win.show();
         p.answer(Yes);
         win.w.cmKoniec->trigger();

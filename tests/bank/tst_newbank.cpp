@@ -3,7 +3,7 @@
 #include "BankTestHelpers.h"
 #include "bank/BankCheck.h"
 #include "bank/FirstRun.h"
-#include "maintenance/StatFbTools.h"
+#include "bank/BackupTool.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "TestSupport.h"
@@ -114,16 +114,16 @@ private Q_SLOTS:
     void backupToolFailures()
     {
         QString why;
-        QVERIFY(!maintenance::restoreDatabase(m_dir.filePath(QStringLiteral("x.FDB")), m_dir.filePath(QStringLiteral("nie_ma.FBK")), &why));
+        QVERIFY(!bank::restoreDatabase(m_dir.filePath(QStringLiteral("x.FDB")), m_dir.filePath(QStringLiteral("nie_ma.FBK")), &why));
         QVERIFY2(why.contains(QStringLiteral("gbak")), qPrintable(why));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.FDB"))));
         const QString bank = m_dir.filePath(QStringLiteral("kopia.FDB"));
         banktest::buildBank(bank, 38, 38);
-        QVERIFY2(maintenance::backupDatabase(bank, m_dir.filePath(QStringLiteral("kopia1.FBK")), &why), qPrintable(why));
+        QVERIFY2(bank::backupDatabase(bank, m_dir.filePath(QStringLiteral("kopia1.FBK")), &why), qPrintable(why));
         // Restoring over an existing bank replaces it.
-        QVERIFY2(maintenance::restoreDatabase(bank, m_dir.filePath(QStringLiteral("kopia1.FBK")), &why), qPrintable(why));
-        QVERIFY(!maintenance::backupDatabase(m_dir.filePath(QStringLiteral("nie_ma.FDB")), m_dir.filePath(QStringLiteral("k.FBK")), &why));
-        const auto call = maintenance::backupCall(bank, m_dir.filePath(QStringLiteral("k.FBK")));
+        QVERIFY2(bank::restoreDatabase(bank, m_dir.filePath(QStringLiteral("kopia1.FBK")), &why), qPrintable(why));
+        QVERIFY(!bank::backupDatabase(m_dir.filePath(QStringLiteral("nie_ma.FDB")), m_dir.filePath(QStringLiteral("k.FBK")), &why));
+        const auto call = bank::backupCall(bank, m_dir.filePath(QStringLiteral("k.FBK")));
         QVERIFY(call.commandLine().endsWith(QStringLiteral("gbak -g -user SYSDBA -password vestibule \"%1\" \"%2\"")
                                                 .arg(bank, m_dir.filePath(QStringLiteral("k.FBK")))));
     }

@@ -21,6 +21,7 @@ class TestData : public QObject {
         m_data.reset();
         m_session = BankSession();
         m_data = std::make_unique<TFrData>(m_session);
+        followBankWrites(*m_data, appState());  // as the program does
         const QString path = m_dir.filePath(QStringLiteral("bank%1.FDB").arg(++m_bankNo));
         if (!datatest::createBank(*m_data, path))
             qFatal("no bank");
@@ -360,7 +361,7 @@ void TestData::taskDefaults()
     QCOMPARE(d.QueryZB->value("WAGA").toInt(), 1);
     QCOMPARE(d.QueryZB->value("NR_TYPU"), d.IBDataSet_T->value("ID"));
     QCOMPARE(ed.saveMarks, 1);
-    QVERIFY(d.QueryZB_Zmiany);
+    QVERIFY(d.QueryZB_Zmiany());
     // A section change clears the topic.
     d.QueryZB->setValue("NR_TEMATU", d.IBDataSet_Y->value("ID"));
     d.QueryZB->setValue("NR_DZIALU", d.IBDataSet_D->value("ID"));
@@ -370,10 +371,11 @@ void TestData::taskDefaults()
     QCOMPARE(ed.typeChanges, typeChanges + 1);
     d.setSavingWithoutAsking(true);
     QSignalSpy counts(&d, &TFrData::taskCountsChanged);
-    d.ToMojEvent = false;
+    d.handleEvent(QStringLiteral("Changed"));  // the event of the earlier posts has come
+    QVERIFY(!d.ToMojEvent());
     QVERIFY(d.QueryZB->post());
     QCOMPARE(counts.count(), 1);
-    QVERIFY(d.ToMojEvent);
+    QVERIFY(d.ToMojEvent());
     QCOMPARE(ed.keys, 1);
     QCOMPARE(ed.resets, 1);
     QCOMPARE(d.database().scalar("select count(*) from ZADANIA where POZIOM = 1 and WAGA = 1").toInt(), 2);

@@ -131,7 +131,7 @@ void TestDataServer::events()
     QVERIFY(a->QueryZB->post());  // a server bank commits retaining after a task post
     a->setSavingWithoutAsking(false);
     QTRY_COMPARE_WITH_TIMEOUT(bChanged.count(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!a->ToMojEvent, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!a->ToMojEvent(), 10000);
     QCOMPARE(aChanged.count(), 0);
     QVERIFY(edB.marker);
     QCOMPARE(edB.balloons, QStringList{QString::fromUtf8(datamsg::kChangedBalloon)});

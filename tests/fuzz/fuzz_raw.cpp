@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the RAW reader as both shipped tables; it must never crash, hang or
 // allocate without bound.
 #include "bank/Schema.h"
-#include "import/RawFile.h"
+#include "bank/RawFile.h"
 #include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

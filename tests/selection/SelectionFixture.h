@@ -25,6 +25,9 @@ struct Bank {
     std::unique_ptr<pyt::bank::TFrData> data;
 
     pyt::bank::TFrData &d() { return *data; }
+    // The data module as the selection operations see it.
+    std::unique_ptr<pyt::selection::ModuleSelection> selection;
+    pyt::selection::ModuleSelection &sel() { return *selection; }
     pyt::bank::BankDatabase &db() { return data->database(); }
 
     // tasks = 0: authors, sections with topics, types and a group only.
@@ -34,6 +37,7 @@ struct Bank {
         session = {};
         session.NewBankName = path;
         data = std::make_unique<pyt::bank::TFrData>(session);
+        selection = std::make_unique<pyt::selection::ModuleSelection>(*data);
         pyt::ScriptedPrompter quiet;
         pyt::bank::DemoBankOptions o;
         o.tasks = tasks;

@@ -30,7 +30,7 @@ class TestSelectionBank : public QObject {
     int apply(seltest::Bank &b, const SelectionCriteria &c)
     {
         SelectionState st;
-        if (ZastosujSelekcje(b.d(), st, c) != ApplyResult::Applied)
+        if (ZastosujSelekcje(b.sel(), st, c) != ApplyResult::Applied)
             return -1;
         return b.d().QueryZB->recordCount();
     }
@@ -270,7 +270,7 @@ void TestSelectionBank::refusalsKeepSelection()
     SelectionCriteria bad = b.neutral();
     bad.created = {false, "1.1.2020", "31.13.2020"};
     try {
-        ZastosujSelekcje(b.d(), st, bad);
+        ZastosujSelekcje(b.sel(), st, bad);
         QFAIL("no message");
     } catch (const UserError &e) {
         QCOMPARE(e.text(), selmsg::unreadableDate("31.13.2020"));
@@ -282,7 +282,7 @@ void TestSelectionBank::refusalsKeepSelection()
 
     SelectionCriteria gone = b.neutral();
     gone.groups = {{"Grupa 1", "Grupa usunięta"}, {"Grupa usunięta"}};
-    QCOMPARE(ZastosujSelekcje(b.d(), st, gone), ApplyResult::Stopped);
+    QCOMPARE(ZastosujSelekcje(b.sel(), st, gone), ApplyResult::Stopped);
     QCOMPARE(b.d().QueryZB->selectSQL(), lines);
     QCOMPARE(b.d().QueryZB->recordCount(), n);
 
@@ -302,21 +302,21 @@ void TestSelectionBank::undoAndRemarkedGrids()
     SelectionCriteria c = b.neutral();
     c.authors.marked = {2, 1};
     c.types.marked = {1};
-    QCOMPARE(ZastosujSelekcje(b.d(), st, c), ApplyResult::Applied);
-    QCOMPARE(b.d().DBGrid_A_Sel, L({2, 1}));
-    QVERIFY(b.d().DBGrid_D_Sel.isEmpty());
-    QCOMPARE(b.d().DBGrid_T_Sel, L({1}));
+    QCOMPARE(ZastosujSelekcje(b.sel(), st, c), ApplyResult::Applied);
+    QCOMPARE(b.d().lastSelection().DBGrid_A_Sel, L({2, 1}));
+    QVERIFY(b.d().lastSelection().DBGrid_D_Sel.isEmpty());
+    QCOMPARE(b.d().lastSelection().DBGrid_T_Sel, L({1}));
     QCOMPARE(grids.ticks, (QStringList{"DBGridA 2", "DBGridA 1", "DBGridD all", "DBGridT 1"}));
     QVERIFY(!st.PanelAkt && !st.NieKasujListyTematow && !st.NieKasujListyGrup);
     QVERIFY(b.d().QueryZB->recordCount() < IleZadanWBazie(b.db()));
 
     grids.ticks.clear();
     st.on(SelectionEvent::GridClick);
-    CofnijSelekcje(b.d(), st);
+    CofnijSelekcje(b.sel(), st);
     QCOMPARE(b.d().QueryZB->selectSQL(), (QStringList{"SELECT X.* from ZADANIA X", "WHERE X.ID >-1", "ORDER BY X.ID"}));
     QCOMPARE(b.d().QueryZB->recordCount(), 300);
     QCOMPARE(grids.ticks, (QStringList{"DBGridA all", "DBGridD all", "DBGridT all"}));
-    QVERIFY(b.d().DBGrid_A_Sel.isEmpty());
+    QVERIFY(b.d().lastSelection().DBGrid_A_Sel.isEmpty());
     QVERIFY(!st.PanelAkt);
 }
 
@@ -326,7 +326,7 @@ void TestSelectionBank::listRefresh()
     SelectionCriteria c = b.neutral();
     c.authors.marked = {1, 2};
     apply(b, c);
-    auto topics = OdswiezListeTematow(b.d(), c.topics);
+    auto topics = OdswiezListeTematow(b.sel(), c.topics);
     QVERIFY(topics);
     QStringList expected;
     fb::Statement st(b.db().transaction(), "select distinct T.TEMAT, T.ID from TEMATY T join ZADANIA Z on Z.NR_TEMATU = T.ID "
@@ -338,7 +338,7 @@ void TestSelectionBank::listRefresh()
     QCOMPARE(topics->first(), kNoTopicEntry);  // authors 1 and 2 have tasks without a topic
     for (const QString &e : expected)
         QVERIFY(topics->contains(e));
-    const auto groups = OdswiezListeGrup(b.d(), c.groups);
+    const auto groups = OdswiezListeGrup(b.sel(), c.groups);
     QVERIFY(groups && groups->first() == kNoGroupEntry);
 
     // Entries of which none is selected: only tasks without a topic, and the list then holds
@@ -347,9 +347,9 @@ void TestSelectionBank::listRefresh()
     apply(b, c);
     QCOMPARE(b.d().QueryZB->recordCount(),
              b.count("select count(*) from ZADANIA where NR_TEMATU is null and NR_AUTORA in (1, 2)"));
-    QCOMPARE(OdswiezListeTematow(b.d(), {}).value(), QStringList{kNoTopicEntry});
+    QCOMPARE(OdswiezListeTematow(b.sel(), {}).value(), QStringList{kNoTopicEntry});
     // A list with a selection keeps its entries.
-    QVERIFY(!OdswiezListeTematow(b.d(), {*topics, {topics->at(1)}}));
+    QVERIFY(!OdswiezListeTematow(b.sel(), {*topics, {topics->at(1)}}));
     QVERIFY(!b.d().QueryTMP->isOpen());
     QVERIFY(b.d().QueryTMP->selectSQL().isEmpty());
 }
@@ -378,7 +378,7 @@ void TestSelectionBank::summariesOfDemoBank()
     SelectionState st;
     SelectionCriteria c = b.neutral();
     c.authors.marked = {3};
-    QCOMPARE(ZastosujSelekcje(b.d(), st, c), ApplyResult::Applied);
+    QCOMPARE(ZastosujSelekcje(b.sel(), st, c), ApplyResult::Applied);
     auto bounds = [&](const QString &filter) {
         fb::Statement s(b.db().transaction(), sql.arg(filter));
         s.execute();
@@ -386,14 +386,14 @@ void TestSelectionBank::summariesOfDemoBank()
         return std::pair{s.value(0).toDouble(), s.value(1).toDouble()};
     };
     const double scale = SummaryOp(op) == SummaryOp::ZakresMocyOstatnio ? 100 : 1;
-    const RangeSummary sel = runSummary(b.d(), SummaryOp(op), st.selectionCurrent());
+    const RangeSummary sel = runSummary(b.sel(), SummaryOp(op), st.selectionCurrent());
     const auto [lo, hi] = bounds("where Z.NR_AUTORA = 3");
     QCOMPARE(sel.lowerTag, qRound(lo * scale));
     QCOMPARE(sel.upperTag, qRound(hi * scale));
     QVERIFY(sel.balloonHeader.startsWith("Wybrane "));
 
     st.on(SelectionEvent::GridClick);  // out of date: the whole bank
-    const RangeSummary all = runSummary(b.d(), SummaryOp(op), st.selectionCurrent());
+    const RangeSummary all = runSummary(b.sel(), SummaryOp(op), st.selectionCurrent());
     const auto [alo, ahi] = bounds(QString());
     QCOMPARE(all.lowerTag, qRound(alo * scale));
     QCOMPARE(all.upperTag, qRound(ahi * scale));
@@ -407,9 +407,9 @@ void TestSelectionBank::summariesOfSmallBanks()
     small(b);
     for (int id = 1; id <= 4; ++id)
         b.task(id, QDate(2023, 3, id));
-    auto summary = [&](SummaryOp op) { return runSummary(b.d(), op, true); };
+    auto summary = [&](SummaryOp op) { return runSummary(b.sel(), op, true); };
     // No history at all.
-    CofnijSelekcje(b.d(), *std::make_unique<SelectionState>());
+    CofnijSelekcje(b.sel(), *std::make_unique<SelectionState>());
     RangeSummary r = summary(SummaryOp::ZakresDatUzycia);
     QCOMPARE(r.balloonText, QStringLiteral("od: brak danych - do: brak danych"));
     QCOMPARE(r.lowerTag + r.upperTag, 0);
@@ -426,7 +426,7 @@ void TestSelectionBank::summariesOfSmallBanks()
     b.history(2, 2, QDate(2023, 5, 1), QVariant());
     b.history(3, 3, QDate(2023, 5, 1), 40, -0.25, QVariant());
     b.history(4, 3, QDate(2023, 5, 2), 60, 0.3, 10);
-    CofnijSelekcje(b.d(), *std::make_unique<SelectionState>());
+    CofnijSelekcje(b.sel(), *std::make_unique<SelectionState>());
     QCOMPARE(summary(SummaryOp::ZakresLatwosciSrednio).balloonText, QStringLiteral("min: 50 - max: 50"));
     QCOMPARE(summary(SummaryOp::ZakresLatwosciOstatnio).balloonText, QStringLiteral("min: 60 - max: 60"));
     QCOMPARE(summary(SummaryOp::ZakresOpuszczenOstatnio).balloonText, QStringLiteral("min: 5 - max: 10"));
@@ -445,7 +445,7 @@ void TestSelectionBank::summariesOfSmallBanks()
     QCOMPARE(apply(b, two), 2);
     SelectionState outOfDate;
     outOfDate.on(SelectionEvent::GridClick);
-    QCOMPARE(runSummary(b.d(), SummaryOp::ZakresUzyc, outOfDate.selectionCurrent()).balloonText,
+    QCOMPARE(runSummary(b.sel(), SummaryOp::ZakresUzyc, outOfDate.selectionCurrent()).balloonText,
              QStringLiteral("min: 1 - max: 2 razy"));
 
     // An empty selection: nothing to show in either field.
@@ -473,7 +473,7 @@ void TestSelectionBank::restoreQueryTmp()
     QFETCH(bool, restored);
     seltest::Bank &b = m_demo;
     SelectionState st;
-    CofnijSelekcje(b.d(), st);
+    CofnijSelekcje(b.sel(), st);
     const int history = b.count("select count(*) from HISTORIA");
     QTemporaryDir docs(m_dir.filePath("docsXXXXXX"));
     SettingsStore::write("MyDocumentsPath", setting ? docs.path() : QString());
@@ -484,9 +484,9 @@ void TestSelectionBank::restoreQueryTmp()
     }
     SelectionCriteria c = b.neutral();
     c.authors.marked = {2};
-    b.d().DBGrid_A_Sel = {2};
+    b.d().setLastSelection({{2}, {}, {}});
     seltest::Grids grids(b.d(), st);
-    QCOMPARE(ToolButOdtworzClick(b.d(), st), restored);
+    QCOMPARE(ToolButOdtworzClick(b.sel(), st), restored);
     if (restored) {
         QCOMPARE(b.d().QueryZB->selectSQL().value(1), QStringLiteral("WHERE  ( X.NR_AUTORA in('2')  ) "));
         QCOMPARE(b.d().QueryZB->recordCount(), b.count("select count(*) from ZADANIA where NR_AUTORA = 2"));
@@ -496,7 +496,7 @@ void TestSelectionBank::restoreQueryTmp()
         QCOMPARE(b.d().QueryZB->recordCount(), 300);
     }
     QCOMPARE(b.count("select count(*) from HISTORIA"), history);
-    b.d().DBGrid_A_Sel.clear();
+    b.d().setLastSelection({});
 }
 
 void TestSelectionBank::commandLine()

@@ -117,7 +117,7 @@ private Q_SLOTS:
     {
         m_p = std::make_unique<ScriptedPrompter>();
         m_view = std::make_unique<KeyBoxModel>();
-        m_rules = std::make_unique<TaskRules>(*m_data, *m_view);
+        m_rules = std::make_unique<TaskRules>(TaskData{*m_data->QueryZB, *m_data->IBDataSet_T, m_data->switches()}, *m_view);
         m_data->setTaskEditor(m_rules.get());
     }
 

@@ -1,6 +1,6 @@
 // RAW files: the byte layout, its edge cases and a round trip through a bank.
 #include "../bank/BankTestHelpers.h"
-#include "import/RawFile.h"
+#include "bank/RawFile.h"
 #include "platform/Prompter.h"
 #include "TestSupport.h"
 #include <QBuffer>

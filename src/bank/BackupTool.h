@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace pyt::maintenance {
+namespace pyt::bank {
 
 struct BackupToolCall {
     QString program;     // full path of gbak

@@ -1,9 +1,9 @@
 #include "TextCleanup.h"
-#include "bank/FData.h"
+#include "bank/Dataset.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
-namespace pyt {
+namespace pyt::tasks {
 
 namespace {
 
@@ -43,9 +43,8 @@ bool cleanRichText(QByteArray &bytes)
     return true;
 }
 
-bool CzyszczenieTekstu(bank::TFrData &data)
+bool CzyszczenieTekstu(bank::Dataset &q, bank::StoreSwitches &switches)
 {
-    bank::Dataset &q = *data.QueryZB;
     if (!q.isOpen() || q.currentRow() < 0)
         return false;
     QList<QPair<QString, QByteArray>> cleaned;
@@ -65,17 +64,14 @@ bool CzyszczenieTekstu(bank::TFrData &data)
         return false;  // locked by another user: left as it is
     for (const auto &[field, bytes] : cleaned)
         q.setValue(field, bytes);
-    const bool quiet = data.savingWithoutAsking();
-    data.setSavingWithoutAsking(true);
+    bank::QuietStore quiet(switches);
     try {
         q.post();
     } catch (...) {
-        data.setSavingWithoutAsking(quiet);
         if (q.editing())
-            q.cancel();
+            q.cancel();  // a store that failed leaves no half-cleaned row in editing
         throw;
     }
-    data.setSavingWithoutAsking(quiet);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "StatFbTools.h"
+#include "BackupTool.h"
 #include "bank/BankDatabase.h"
 #include "platform/Paths.h"
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-namespace pyt::maintenance {
+namespace pyt::bank {
 
 namespace {
 

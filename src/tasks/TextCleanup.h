@@ -4,9 +4,11 @@
 #include <QByteArray>
 
 namespace rtf { class Document; }
-namespace pyt::bank { class TFrData; }
+#include "bank/StoreSwitches.h"
 
-namespace pyt {
+namespace pyt::bank { class Dataset; }
+
+namespace pyt::tasks {
 
 // Cleans one text in place; true when its length changed (its text then did as well).
 bool cleanText(rtf::Document &doc);
@@ -17,6 +19,6 @@ bool cleanRichText(QByteArray &rtf);
 // CzyszczenieTekstu: cleans PYTANIE and W1 … W10 of the current task of the task dataset and
 // stores the task without asking. True when any of them changed. An unchanged task is not
 // written again.
-bool CzyszczenieTekstu(bank::TFrData &data);
+bool CzyszczenieTekstu(bank::Dataset &tasks, bank::StoreSwitches &switches);
 
 }

@@ -1,9 +1,0 @@
-#include "MainHooks.h"
-
-namespace pyt {
-MainHooks &mainHooks()
-{
-    static MainHooks hooks;
-    return hooks;
-}
-}

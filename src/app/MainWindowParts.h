@@ -1,0 +1,47 @@
+#pragma once
+// What the main window asks of the program's other parts: the network window and the temporary
+// copies at the first show, the update check, the selection run at start, the closing housekeeping
+// of a local bank, the installer, the task editor for show-task requests, the old-bank import.
+// Every member has a do-nothing default, so the window works alone (in tests, and before a part
+// exists); the composition root passes one object that knows the parts it has.
+//
+//   class ProgramParts : public MainWindowParts { bool showTask(int id) override { … } };
+//   ProgramParts parts(…);  FrmMain.setParts(&parts);
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace pyt {
+
+class MainWindowParts {
+public:
+    virtual ~MainWindowParts() = default;
+
+    // The network window, modal, in its start-up mode: its connect button only sets
+    // CurrentBankName (empty when the user gave up).
+    virtual void showNetworkWindowAtStart() {}
+    // Offers recovery from a temporary copy of the bank when one exists.
+    virtual void offerTempCopyRecovery(const QString &bankName) { Q_UNUSED(bankName); }
+    // The update check in its automatic mode.
+    virtual void startAutomaticUpdateCheck() {}
+    // The selection run by itself when SelectionTags restrict it (the part checks that the task
+    // dataset is open).
+    virtual void runStartupSelection() {}
+    // One tick of the temporary-copy timer.
+    virtual void temporaryCopyTick() {}
+    // For a local bank being left: the automatic backup when due, then the temporary copy removed.
+    virtual void closingHousekeeping(const QString &bankName) { Q_UNUSED(bankName); }
+    // The update window is closed when it is open.
+    virtual void closeUpdateWindow() {}
+    // Starts the downloaded installer; the program then ends.
+    virtual bool startInstaller(const QString &program, const QStringList &arguments)
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+    // The task editor shows task id (PokazZadanie); false when it is not open.
+    virtual bool showTask(int id) { Q_UNUSED(id); return false; }
+    // Converts an old-format bank whose marker file is given; false when the program cannot.
+    virtual bool convertOldBank(const QString &markerFile) { Q_UNUSED(markerFile); return false; }
+};
+
+}

@@ -1,9 +1,0 @@
-#include "StartupHooks.h"
-
-namespace pyt {
-StartupHooks &startupHooks()
-{
-    static StartupHooks hooks;
-    return hooks;
-}
-}

@@ -1,0 +1,67 @@
+#pragma once
+// The narrow links through which the data module reaches the windows that are open: each window
+// registers its link with TFrData while it is open (setTaskEditor, setTestBuilder,
+// setSelectionGrids) and removes it when it closes. The data module never sees a window class.
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace pyt::bank {
+
+class Dataset;
+
+// A window that shows pictures (the task editor, the list editor for groups).
+class PictureWindow {
+public:
+    virtual ~PictureWindow() = default;
+    virtual void clearImage() = 0;                                  // Image1
+    virtual void setImage(const QImage &image) = 0;
+    virtual void setPictureButtonsEnabled(bool enabled) = 0;        // SpeedPodglad, SpeedZapiszBMP, ButtonUsunBMP
+    virtual void setPictureScrollBar(bool visible, int maximum) = 0; // ScrollBMP
+    virtual void setPictureCaption(const QString &caption) = 0;     // GroupBMP
+};
+
+// What the data module asks of the task editor while it is open.
+class TaskEditorLink {
+public:
+    virtual ~TaskEditorLink() = default;
+    virtual bool isVisible() const { return true; }
+    virtual void markSaveButtons() {}                 // a new task: the save buttons light up
+    virtual void resetMarks() {}                      // after a post
+    virtual void markNavigatorEdited() {}             // after an edit starts
+    virtual bool DanePoprawne() { return true; }      // the task validation
+    virtual void ZapiszKlucz() {}                     // answer boxes into KLUCZ
+    virtual void showChangeMarker(bool visible) { Q_UNUSED(visible); }  // Shape1
+    virtual void showChangeBalloon(const QString &text) { Q_UNUSED(text); }
+    virtual void setTopicSelector(const QString &hint, bool enabled) { Q_UNUSED(hint); Q_UNUSED(enabled); }
+    // The current task changed: selector hints, history averages, type layout, answer boxes, key.
+    virtual void taskShown() {}
+    virtual void typeChanged() {}
+    // The record lock was refused: answer boxes cleared and the stored key shown again.
+    virtual void lockRefused() {}
+    virtual PictureWindow *pictureWindow() { return nullptr; }
+};
+
+// What the data module asks of the test builder while it is open.
+class TestBuilderLink {
+public:
+    virtual ~TestBuilderLink() = default;
+    virtual bool interleaveComputed() const { return false; }
+    virtual void PrzeplotNieaktualny() {}
+};
+
+// Grids of the selection window, ticked by ZaznaczWybraneRekordy.
+class SelectionGrids {
+public:
+    virtual ~SelectionGrids() = default;
+    virtual Dataset *gridDataset(const QString &gridName) = 0;
+    virtual void tickCurrentRow(const QString &gridName) = 0;
+    virtual void tickAllRows(const QString &gridName) = 0;
+};
+
+// The rows marked in the selection window's grids at the last selection (IDs).
+struct LastSelection {
+    QList<int> DBGrid_A_Sel, DBGrid_D_Sel, DBGrid_T_Sel;
+};
+
+}

@@ -1,0 +1,23 @@
+# The house is built in layers: platform/, fb/, rtf/ and bank/ at the bottom never include a
+# header of the subsystems that stand on them. Run as a test:
+#   cmake -DSRC=<source>/src -P tests/layering.cmake
+set(lower platform fb rtf bank)
+set(upper app tasks selection testbuild print import quality maintenance cli)
+list(JOIN upper "|" upper_re)
+set(found "")
+foreach(dir ${lower})
+  file(GLOB_RECURSE files "${SRC}/${dir}/*.h" "${SRC}/${dir}/*.cpp")
+  foreach(f ${files})
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${upper_re})/")
+    foreach(l ${lines})
+      file(RELATIVE_PATH rel "${SRC}" "${f}")
+      string(STRIP "${l}" l)
+      list(APPEND found "src/${rel}: ${l}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "A lower layer includes a header from above:\n  ${text}")
+endif()
+message(STATUS "Layers kept: ${lower} include nothing from ${upper}")
