@@ -82,7 +82,7 @@ public:
     bool savingWithoutAsking() const { return m_switches.savingWithoutAsking(); }
     bool applyingOtherUsersChange() const { return m_switches.applyingOtherUsersChange(); }
 
-    // Opening and closing (Part of the bank's preparation).
+    // Opening and closing the datasets: the last steps of preparing a bank.
     bool OtworzBazy();
     void ZamknijBazy();
     void InneTabeleSQLupdate();

@@ -1,5 +1,6 @@
 #include "TextCleanup.h"
 #include "bank/Dataset.h"
+#include "platform/ScopeGuard.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 
@@ -64,14 +65,15 @@ bool CzyszczenieTekstu(bank::Dataset &q, bank::StoreSwitches &switches)
         return false;  // locked by another user: left as it is
     for (const auto &[field, bytes] : cleaned)
         q.setValue(field, bytes);
+    // A store that fails with an error leaves no half-cleaned row in editing.
+    bool reached = false;
+    const ScopeGuard noHalfEdit([&] {
+        if (!reached && q.editing())
+            q.cancel();
+    });
     bank::QuietStore quiet(switches);
-    try {
-        q.post();
-    } catch (...) {
-        if (q.editing())
-            q.cancel();  // a store that failed leaves no half-cleaned row in editing
-        throw;
-    }
+    q.post();
+    reached = true;
     return true;
 }
 
