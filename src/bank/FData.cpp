@@ -85,6 +85,7 @@ Dataset *TFrData::make(const QString &component)
     m_all << ds;
     // Every post of any dataset is this program's own change; every write is noted once.
     connect(ds, &Dataset::afterPost, this, [this] { m_ownChange = true; });
+    connect(ds, &Dataset::afterDelete, this, [this] { m_ownChange = true; });
     connect(ds, &Dataset::dataWritten, this, &TFrData::bankWritten);
     return ds;
 }
@@ -390,6 +391,11 @@ void TFrData::wireTasks()
 void TFrData::QueryZBBeforePost()
 {
     Dataset *q = QueryZB;
+    // The editor has said that the next store must not happen (it closes, or skips an import).
+    if (m_switches.takeSuppressedStore()) {
+        q->abort();
+        return;
+    }
     if (!m_switches.savingWithoutAsking() && !q->isEmpty()) {
         const Button b = CzyZapiszZmianyQQ();
         if (b == Cancel) {

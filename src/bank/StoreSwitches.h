@@ -13,10 +13,21 @@ public:
     void setSavingWithoutAsking(bool on) { m_noQuestion = on; }
     bool applyingOtherUsersChange() const { return m_applyingOther; }
     void setApplyingOtherUsersChange(bool on) { m_applyingOther = on; }
+    // One-shot: the next store attempt is dropped silently (the task editor sets it when it
+    // closes, inserts, deletes, or skips a task of an import).
+    void suppressNextStore(bool on = true) { m_suppress = on; }
+    bool storeSuppressed() const { return m_suppress; }
+    bool takeSuppressedStore()
+    {
+        const bool was = m_suppress;
+        m_suppress = false;
+        return was;
+    }
 
 private:
     bool m_noQuestion = false;
     bool m_applyingOther = false;
+    bool m_suppress = false;
 };
 
 // Stores without asking for the length of a scope; the previous setting comes back on every exit.
