@@ -1,6 +1,7 @@
 #include "DemoBank.h"
 #include "BankCheck.h"
 #include "Schema.h"
+#include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include <QBuffer>
 #include <QImage>
@@ -72,6 +73,24 @@ public:
         return rtf::write(doc);
     }
 
+    // A few characters changed, inserted or removed, never inside a paragraph break.
+    QString nearCopy(QString text, int edits)
+    {
+        static const QString letters = QStringLiteral("abcdefghijklmnoprstuwyząćęłńóśźż ");
+        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+            const int at = upTo(int(text.size()));
+            if (text[at] == QLatin1Char('\r') || text[at] == QLatin1Char('\n'))
+                continue;
+            const QChar c = letters[upTo(int(letters.size()))];
+            switch (upTo(3)) {
+            case 0: text[at] = c; break;
+            case 1: text.insert(at, c); break;
+            default: text.remove(at, 1); break;
+            }
+        }
+        return text;
+    }
+
     QByteArray picture()
     {
         QImage img(between(40, 160), between(30, 120), QImage::Format_RGB32);
@@ -99,9 +118,49 @@ struct DemoHost : BankHost {
     bool firstRunSample() const override { return false; }
 };
 
+// The near-copies come from a generator of their own, so the tasks before them stay as they were.
+void plantNearCopies(fb::Transaction &tr, fb::Statement &insert, const DemoBankOptions &o, std::vector<NearCopy> *copies)
+{
+    Gen g(o.seed ^ 0x6b43a9b5u);
+    std::vector<int> originals(size_t(o.tasks));
+    for (int i = 0; i < o.tasks; ++i)
+        originals[size_t(i)] = i + 1;
+    for (int i = 0; i < o.nearCopies && i < o.tasks; ++i)
+        std::swap(originals[size_t(i)], originals[size_t(i + g.upTo(o.tasks - i))]);
+    fb::Statement read(tr, QStringLiteral("select ID, PYTANIE, W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, KLUCZ, NR_TYPU, NR_AUTORA, "
+                                          "DATA, NR_DZIALU, PRZEST_WAR, POZIOM, STANDARD, NR_TEMATU, WAGA, KOMENTARZ, NR_GRUPY "
+                                          "from ZADANIA where ID = ?"));
+    for (int i = 0; i < o.nearCopies && i < o.tasks; ++i) {
+        const int original = originals[size_t(i)], copy = o.tasks + i + 1;
+        read.set(0, original);
+        read.execute();
+        read.next();
+        QVariantList v;
+        for (int c = 0; c < read.columnCount(); ++c)
+            v << read.value(c);
+        read.close();
+        v[0] = copy;
+        for (int f = 1; f <= 11; ++f) {
+            if (v[f].isNull() || (f > 1 && g.chance(50)))
+                continue;
+            const QString text = rtf::plainText(v[f].toByteArray());
+            rtf::Document doc;
+            doc.insertText(0, g.nearCopy(text, f == 1 ? g.between(1, std::max(1, int(text.size()) / 50)) : 1),
+                           rtf::defaultTaskFormat());
+            v[f] = rtf::write(doc);
+        }
+        for (int c = 0; c < v.size(); ++c)
+            insert.set(c, v.at(c));
+        insert.execute();
+        if (copies)
+            copies->push_back({copy, original});
+    }
 }
 
-bool makeDemoBank(BankDatabase &db, BankSession &s, const DemoBankOptions &o, const std::function<void(int)> &progress)
+}
+
+bool makeDemoBank(BankDatabase &db, BankSession &s, const DemoBankOptions &o, const std::function<void(int)> &progress,
+                  std::vector<NearCopy> *copies)
 {
     DemoHost host;
     if (!bazy_nowe(db, s, host))
@@ -190,12 +249,13 @@ bool makeDemoBank(BankDatabase &db, BankSession &s, const DemoBankOptions &o, co
         else
             run(QStringLiteral("insert into BITMAPYGRUP (ID, NR_GRUPY, BITMAPA) values (?, ?, ?)"), {p, g.upTo(groups) + 1, g.picture()});
     }
+    plantNearCopies(tr, task, o, copies);
     // The generators continue after the rows written here.
     for (const Table &t : schemaTables())
         resetGenerator(db, t.name, t.generator);
     db.commit();
     if (progress)
-        progress(o.tasks);
+        progress(o.tasks + std::min(o.nearCopies, o.tasks));
     return true;
 }
 

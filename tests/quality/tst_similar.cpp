@@ -1,0 +1,281 @@
+// The similar-task search: the tolerance, which tasks are targets and candidates for each option,
+// the comparison of one candidate, and that threads, stopping and the worker change nothing.
+#include "SimilarFixture.h"
+#include "quality/SimilarWorker.h"
+#include <QtTest>
+
+using namespace simtest;
+
+namespace {
+
+int fullMatrix(QStringView s, QStringView t)
+{
+    std::vector<int> prev(size_t(t.size()) + 1), cur(prev.size());
+    for (size_t j = 0; j < prev.size(); ++j)
+        prev[j] = int(j);
+    for (qsizetype i = 1; i <= s.size(); ++i) {
+        cur[0] = int(i);
+        for (qsizetype j = 1; j <= t.size(); ++j)
+            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j - 1)] + 1,
+                                       prev[size_t(j - 1)] + (s[i - 1] == t[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return prev.back();
+}
+
+// Six tasks with the same texts, so every candidate walked is similar and the pairs show the walk.
+// Task 4 is of another type; the selection is 2, 3, 5, 6 and task 3 is visible.
+SearchBank sameTexts()
+{
+    SearchBank b;
+    b.variants = {{1, 2}, {2, 2}};
+    for (int id = 1; id <= 6; ++id)
+        b.tasks.push_back(task(id, id == 4 ? 2 : 1, {QStringLiteral("Ile to 2 + 2?"), QStringLiteral("4"), QStringLiteral("5")}));
+    return b;
+}
+
+const QString x = QStringLiteral("x");
+QString repeat(const QString &s, int n) { return s.repeated(n); }
+
+}
+
+Q_DECLARE_METATYPE(SimilarOptions)
+
+class TstSimilar : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tolerance_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("variants");
+        QTest::addColumn<bool>("withVariants");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("procent");
+        const QString w10 = repeat(x, 10);
+        QTest::newRow("an empty question with questions only gives 0") << QStringList{QString(), w10, w10} << 2 << false << 20 << 0;
+        QTest::newRow("57 and four variants of 10 at 20 % give 17, the last variant left out")
+            << QStringList{repeat(x, 57), w10, w10, w10, w10} << 4 << true << 20 << 17;
+        QTest::newRow("questions only leave the variants out") << QStringList{repeat(x, 57), w10, w10, w10, w10} << 4 << false << 20 << 11;
+        QTest::newRow("a type of one variant counts the question alone") << QStringList{repeat(x, 57), w10} << 1 << true << 20 << 11;
+        QTest::newRow("Polish letters count one each") << QStringList{repeat(QStringLiteral("żółć"), 10)} << 0 << true << 50 << 20;
+        QTest::newRow("0 % allows no difference") << QStringList{repeat(x, 57), w10, w10} << 2 << true << 0 << 0;
+    }
+    void tolerance()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, variants);
+        QFETCH(bool, withVariants);
+        QFETCH(int, percent);
+        QFETCH(int, procent);
+        QCOMPARE(Procent(task(1, 1, texts), variants, withVariants, percent), procent);
+    }
+
+    void walk_data()
+    {
+        QTest::addColumn<SimilarOptions>("options");
+        QTest::addColumn<QString>("pairs");
+        QTest::addColumn<qint64>("maximum");
+        auto o = [](int cel, int startCel, int zakres, int startZakres, bool typ = true, int akcja = 1) {
+            SimilarOptions r;
+            r.RadioCel = cel;
+            r.RadioStartCel = startCel;
+            r.RadioZakres = zakres;
+            r.RadioStartZakres = startZakres;
+            r.CheckTyp = typ;
+            r.RadioAkcja = akcja;
+            return r;
+        };
+        // T = 6, S = 4; from the visible task 3 on: Tc = 4, Sc = 3.
+        QTest::newRow("the visible task against the selection after it") << o(0, 0, 0, 0) << "3>5 3>6" << qint64(1 * 3);
+        QTest::newRow("the visible task against the whole bank, never itself, never another type")
+            << o(0, 0, 1, 2) << "3>1 3>2 3>5 3>6" << qint64(1 * 6);
+        QTest::newRow("without the same-type box another type is a candidate too")
+            << o(0, 0, 1, 2, false) << "3>1 3>2 3>4 3>5 3>6" << qint64(1 * 6);
+        QTest::newRow("the selection against itself, each pair once")
+            << o(1, 0, 0, 0) << "2>3 2>5 2>6 3>5 3>6 5>6" << qint64(4 * 3);
+        QTest::newRow("the selection from the visible task on")
+            << o(1, 1, 0, 0) << "3>5 3>6 5>6" << qint64(3 * 3);
+        QTest::newRow("the selection against the whole bank from its first task")
+            << o(1, 0, 1, 2) << "2>1 2>3 2>5 2>6 3>1 3>2 3>5 3>6 5>1 5>2 5>3 5>6 6>1 6>2 6>3 6>5" << qint64(4 * 6);
+        QTest::newRow("the whole bank against itself, each pair once, the count of candidates halved")
+            << o(2, 0, 1, 0) << "1>2 1>3 1>5 1>6 2>3 2>5 2>6 3>5 3>6 5>6" << qint64(6 * 2);
+        QTest::newRow("the whole bank against the tasks from the visible one on")
+            << o(2, 0, 1, 1) << "1>3 1>5 1>6 2>3 2>5 2>6 3>5 3>6 5>3 5>6 6>3 6>5" << qint64(6 * 2);
+        QTest::newRow("the whole bank against the selection after each task, a target outside it included")
+            << o(2, 0, 0, 0) << "1>2 1>3 1>5 1>6 2>3 2>5 2>6 3>5 3>6 5>6" << qint64(6 * 3);
+        QTest::newRow("going to the first similar task stops there") << o(2, 0, 1, 0, true, 0) << "1>2" << qint64(6 * 2);
+    }
+    void walk()
+    {
+        QFETCH(SimilarOptions, options);
+        QFETCH(QString, pairs);
+        QFETCH(qint64, maximum);
+        const SearchBank bank = sameTexts();
+        SimilarSearch s(bank, {{2, 3, 5, 6}, 3}, options);
+        QCOMPARE(s.progressMaximum(), maximum);
+        const SimilarResult r = s.run();
+        QCOMPARE(pairsText(r.pairs), pairs);
+        QVERIFY(!r.stopped);
+    }
+
+    void comparison_data()
+    {
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<QStringList>("candidate");
+        QTest::addColumn<int>("tekst");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("distance");  // -1: not similar
+        const QString q50 = repeat(QStringLiteral("abcde"), 10);
+        QString q10 = q50, q11 = q50;
+        for (int i = 0; i < 11; ++i)
+            (i < 10 ? q10 : q11)[i * 4] = u'#', q11[i * 4] = u'#';
+        const QString w = QStringLiteral("odpowiedź");
+        QTest::newRow("a question within the tolerance is similar") << QStringList{q50} << QStringList{q10} << 0 << 20 << 10;
+        QTest::newRow("one change over the tolerance is not") << QStringList{q50} << QStringList{q11} << 0 << 20 << -1;
+        QTest::newRow("changed variants count towards the sum, which may reach the tolerance")
+            << QStringList{q50, w, w} << QStringList{q10, w + QStringLiteral("a"), w} << 1 << 20 << 11;
+        QTest::newRow("the sum over the tolerance is not similar")
+            << QStringList{q50, w, w} << QStringList{q10, w, QStringLiteral("inna")} << 1 << 20 << -1;
+        QTest::newRow("questions only ignore the variants")
+            << QStringList{q50, w, w} << QStringList{q10, w, QStringLiteral("inna")} << 0 << 20 << 10;
+        QTest::newRow("variants the type does not have are not compared")
+            << QStringList{q50, w, w, QString()} << QStringList{q10, w, w, QStringLiteral("trzecia")} << 1 << 20 << 10;
+        QTest::newRow("Polish letters count one character each")
+            << QStringList{QStringLiteral("zażółć gęślą jaźń")} << QStringList{QStringLiteral("zazolc gesla jazn")} << 0 << 55 << 9;
+        QTest::newRow("an empty question matches only an empty one")
+            << QStringList{QString()} << QStringList{QStringLiteral("a")} << 0 << 99 << -1;
+    }
+    void comparison()
+    {
+        QFETCH(QStringList, target);
+        QFETCH(QStringList, candidate);
+        QFETCH(int, tekst);
+        QFETCH(int, percent);
+        QFETCH(int, distance);
+        SearchBank b;
+        b.variants = {{1, 2}};
+        b.tasks = {task(1, 1, target), task(2, 1, candidate)};
+        SimilarOptions o;
+        o.RadioCel = 0;
+        o.RadioTekst = tekst;
+        o.SpinEdit1 = percent;
+        const SimilarResult r = SimilarSearch(b, {{1, 2}, 1}, o).run();
+        QCOMPARE(r.pairs.size(), distance < 0 ? 0 : 1);
+        if (distance >= 0)
+            QCOMPARE(r.pairs.first().distance, distance);
+    }
+
+    // Every ordered pair of a random bank with near-copies, against a plain walk with full-matrix
+    // distances, for both choices of texts, with and without the type box, at several tolerances.
+    void sameAsPlainSearch()
+    {
+        const SearchBank bank = randomBank(160, 7);
+        QList<int> ids;
+        for (const TaskTexts &t : bank.tasks)
+            ids << t.id;
+        for (int tekst : {0, 1})
+            for (bool typ : {true, false})
+                for (int percent : {0, 10, 25, 60}) {
+                    SimilarOptions o;
+                    o.RadioCel = 2;
+                    o.RadioStartZakres = 2;
+                    o.RadioTekst = tekst;
+                    o.CheckTyp = typ;
+                    o.SpinEdit1 = percent;
+                    QList<SimilarPair> plain;
+                    for (const TaskTexts &t : bank.tasks) {
+                        const int n = tekst ? bank.variants.value(t.type) : 1;
+                        const int procent = Procent(t, n, tekst == 1, percent);
+                        for (const TaskTexts &c : bank.tasks) {
+                            if (c.id == t.id || (typ && c.type != t.type))
+                                continue;
+                            int sum = 0;
+                            for (int i = 0; i <= (tekst ? n : 0); ++i)
+                                sum += fullMatrix(t.texts[size_t(i)], c.texts[size_t(i)]);
+                            if (sum <= procent)
+                                plain.append({t.id, c.id, sum, procent});
+                        }
+                    }
+                    const SimilarResult r = SimilarSearch(bank, {ids, ids.first()}, o).run();
+                    QVERIFY2(r.pairs == plain, qPrintable(QStringLiteral("texts %1, type box %2, %3 %: %4 pairs instead of %5")
+                                                              .arg(tekst).arg(typ).arg(percent).arg(r.pairs.size()).arg(plain.size())));
+                    QVERIFY(!plain.isEmpty() || percent == 0);
+                }
+    }
+
+    // Pieces of the walk go to whichever thread is free; the pairs come out in one order.
+    void threadsChangeNothing_data()
+    {
+        QTest::addColumn<SimilarOptions>("options");
+        SimilarOptions all;
+        all.RadioCel = 2;
+        QTest::newRow("the whole bank against itself") << all;
+        SimilarOptions one;
+        one.RadioCel = 0;
+        one.RadioStartZakres = 2;
+        one.SpinEdit1 = 60;
+        QTest::newRow("one target against a bank cut into many pieces") << one;
+        SimilarOptions first = all;
+        first.RadioAkcja = 0;
+        first.RadioStartCel = 1;
+        QTest::newRow("the first similar task from the visible one on") << first;
+    }
+    void threadsChangeNothing()
+    {
+        QFETCH(SimilarOptions, options);
+        const SearchBank bank = randomBank(6000, 3, 4);
+        QList<int> ids;
+        for (const TaskTexts &t : bank.tasks)
+            ids << t.id;
+        const SearchScope scope{ids, ids.at(1000)};
+        const SimilarResult one = SimilarSearch(bank, scope, options).run(nullptr, 1);
+        const SimilarResult four = SimilarSearch(bank, scope, options).run(nullptr, 4);
+        QVERIFY(!one.pairs.isEmpty());
+        QVERIFY(one.pairs == four.pairs);
+        QCOMPARE(one.targets, four.targets);
+        QCOMPARE(one.progress, four.progress);
+    }
+
+    void gathering()
+    {
+        const QList<SimilarPair> pairs{{1, 5, 0, 3}, {1, 2, 1, 3}, {2, 5, 0, 3}, {4, 1, 2, 3}};
+        QCOMPARE(gatheredTasks(pairs), (QList<int>{1, 5, 2, 4}));
+    }
+
+    // "Przerwij" on the worker ends the search; the pairs it leaves are those of the targets it
+    // finished, as a search of only those targets finds them.
+    void workerStops()
+    {
+        auto bank = std::make_shared<const SearchBank>(randomBank(20000, 5, 30));
+        QList<int> ids;
+        for (const TaskTexts &t : bank->tasks)
+            ids << t.id;
+        SimilarOptions o;
+        o.RadioCel = 2;
+        o.CheckTyp = false;
+        o.SpinEdit1 = 60;
+        SimilarWorker w(bank, {ids, ids.first()}, o);
+        QObject receiver;
+        qint64 lastMaximum = 0;
+        std::optional<SimilarResult> result;
+        connect(&w, &SimilarWorker::progress, &receiver, [&](qint64, qint64 maximum) {
+            lastMaximum = maximum;
+            w.stop();
+        });
+        connect(&w, &SimilarWorker::finished, &receiver, [&](const SimilarResult &r) { result = r; });
+        w.start();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QVERIFY(w.wait(1000));
+        QVERIFY(result->stopped);
+        QVERIFY(result->progress < w.progressMaximum());
+        QCOMPARE(lastMaximum, w.progressMaximum());
+
+        SimilarOptions finished = o;
+        finished.RadioCel = 1;
+        const SimilarResult same = SimilarSearch(*bank, {ids.mid(0, result->targets), ids.first()}, finished).run();
+        QVERIFY(same.pairs == result->pairs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSimilar)
+#include "tst_similar.moc"
