@@ -60,6 +60,8 @@ SimilarSearch::SimilarSearch(const SearchBank &bank, SearchScope scope, SimilarO
     const qint64 T = qint64(all.size()), S = qint64(selection.size()), Tc = fromVisible(all), Sc = fromVisible(selection);
     const bool selectionIsBank = T == S;
 
+    // "Zacznij od widocznego teraz w bazie danych" starts the targets at the visible task, as the
+    // count of the gauge does.
     if (m_o.RadioCel == 0) {
         if (bank.indexOf(visible) >= 0)
             m_targets.push_back(bank.indexOf(visible));

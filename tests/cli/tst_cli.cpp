@@ -26,6 +26,7 @@ const QList<Failure> &failures()
         {"rtf-text of nothing", {"rtf-text", "@MISSING"}, "Nie można otworzyć pliku: @MISSING", {}},
         {"check of a file that is not a bank", {"check", "@RTF"}, {}, {}},
         {"versions with a task the bank lacks", {"versions", "@BANK", "--ids", "1,99999", "--seed", "1"}, "Błąd bazy danych", {}},
+        {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
         {"select with a misspelt key", {"select", "@BANK", "--criteria", "@JSON"},
          "Nieznany klucz w pliku kryteriów: autors", R"({"autors": [1]})"},
         {"select with a misspelt range key", {"select", "@BANK", "--criteria", "@JSON"},

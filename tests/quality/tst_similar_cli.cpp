@@ -122,7 +122,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("two ways to choose targets") << QStringList{"--all", "--target", "3"} << 2 << "Użycie: pytalnik-cli similar";
         QTest::newRow("a tolerance over 99 %") << QStringList{"--tolerance", "100"} << 2 << "Użycie: pytalnik-cli similar";
-        QTest::newRow("a task the bank lacks") << QStringList{"--target", "99999"} << 1 << "W bazie nie ma zadania o numerze 99999";
         QTest::newRow("a selection file that is no list") << QStringList{"--selection", "@JSON"} << 2
                                                           << "oczekiwano listy numerów zadań";
     }
