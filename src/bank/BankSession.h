@@ -14,6 +14,9 @@ struct BankSession {
     QString LastServerBank;
     QString SelectionTags;
     QString HistoryTags;
+    // TagNowychWpisow: the tag written into TAG of new history entries (empty: TAG not written).
+    // The statistics import sets it; entries added later in the editor keep using it.
+    QString TagNowychWpisow;
     bool RememberAsLocal = true;
 
     // What the current user may do on the open bank: the letters of RDB$PRIVILEGE (S select,
