@@ -8,6 +8,7 @@
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
 #include "bank/FData.h"
+#include "tasks/FBaza.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include <QApplication>
@@ -272,10 +273,20 @@ void TFrmMain::connectCommands()
         about->exec();
         delete about;  // released when it closes; already gone if it releases itself
     });
+    on(sp_baza, [this] { openTaskEditor(); });
+    on(Poka1, [this] { openTaskEditor(); });
+    on(cm_numer, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolZnajdz->trigger();
+    });
+    on(cm_tekst, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolZnajdzTekst->trigger();
+    });
     // The windows these open come with later releases; until then they say so.
-    for (QAction *a : {Sp_otworz, Sp_BazSel, sp_baza, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
+    for (QAction *a : {Sp_otworz, Sp_BazSel, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, Poka1, cm_numer, cm_tekst, cm_zpliku, cm_statystyki, Sprawdpisowni1,
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, cm_statystyki, Sprawdpisowni1,
                        Szukajpodobnych1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Autorzy1, Dziay1, Poziomy1,
                        Standardy1, ypy1, GrupyZada1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);

@@ -14,6 +14,7 @@ class QMenuBar;
 class QProgressDialog;
 class QTimer;
 class QToolBar;
+class TFrmBaza;
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
@@ -82,6 +83,9 @@ public:
     virtual void openDatasets();                  // OtworzBazy
     // Files dropped from the desktop (only the first counts).
     void WMDropFiles(const QStringList &files);
+
+    // The task editor, opened (or brought forward) on the current task; null without a data module.
+    TFrmBaza *openTaskEditor();
 
     // A request to show a task (the local channel's poke).
     void ddeiserwerPokeData(const QString &text);

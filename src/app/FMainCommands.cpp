@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "tasks/FBaza.h"
 #include "tasks/TextCleanup.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
@@ -226,6 +227,17 @@ bool TFrmMain::startRequestChannel(const QString &name)
     return m_channel->listen(name.isEmpty() ? requestChannelName() : name);
 }
 
+TFrmBaza *TFrmMain::openTaskEditor()
+{
+    if (!m_data)
+        return nullptr;
+    const bool fresh = !TFrmBaza::current();
+    TFrmBaza *editor = TFrmBaza::open(*m_data, this);
+    if (fresh)
+        registerWindow(editor);
+    return editor;
+}
+
 bool TFrmMain::ddeRetryPending() const
 {
     return m_ddeRetry->isActive();
@@ -242,12 +254,8 @@ void TFrmMain::ddeiserwerPokeData(const QString &text)
         const int id = text.trimmed().toInt(&ok, 10);
         if (!ok)
             throw UserError(mainmsg::notATaskNumber(text));
-        bank::Dataset &q = *m_data->QueryZB;
-        if (q.editing())
-            q.post();
-        // The task editor shows it when it is there; until then the task becomes current.
-        if (!m_parts->showTask(id))
-            q.locate(QStringLiteral("ID"), id);
+        // The task editor shows it; its messages (no such task, outside the selection) reach the user.
+        openTaskEditor()->PokazZadanie(id);
         QCoreApplication::processEvents();
         showNormal();
         raise();

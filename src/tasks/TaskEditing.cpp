@@ -187,10 +187,4 @@ std::optional<QString> historyTagsAnswer(const QString &answer)
     return t;
 }
 
-void checkTaskDate(const QDate &date, const QDate &today)
-{
-    if (date > today)
-        throw UserError(QString::fromUtf8(editmsg::kFutureDate), kCaption);
-}
-
 }

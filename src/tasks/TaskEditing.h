@@ -32,7 +32,6 @@ inline const char *const kRemoveSelection =
     "selekcję?";
 inline const char *const kCloneQuestion = "Utworzyć nowe zadanie będące kopią bieżącego?";
 inline const char *const kNoEditRight = "Nie masz uprawnień do edycji tej bazy.";
-inline const char *const kFutureDate = "Nie można wprowadzić przyszłej daty";
 inline const char *const kNeedsTestBuilder = "Wykonanie tego polecenia wymaga otwarcia okna \"Utwórz test\"";
 }
 
@@ -86,8 +85,5 @@ bool KlonujZadanie(TaskData data, TaskRules &rules);
 // The right-click answer for HistoryTags: letters or "*" only, upper-cased; nullopt for anything
 // else (the question is then asked again or dropped).
 std::optional<QString> historyTagsAnswer(const QString &answer);
-
-// The date picker's answer: refused (UserError) when later than today.
-void checkTaskDate(const QDate &date, const QDate &today = QDate::currentDate());
 
 }

@@ -314,14 +314,6 @@ private Q_SLOTS:
         QCOMPARE(got.value_or(QStringLiteral("-")), tags);
     }
 
-    void futureDateRefused()
-    {
-        const QDate today(2026, 12, 12);
-        checkTaskDate(today, today);
-        checkTaskDate(today.addDays(-1), today);
-        QVERIFY_THROWS_EXCEPTION(UserError, checkTaskDate(today.addDays(1), today));
-    }
-
     void rights_data()
     {
         QTest::addColumn<QString>("privileges");

@@ -1,0 +1,472 @@
+// The task editor's controls and how they show the current task.
+#include "FBaza.h"
+#include "FBazaLink.h"
+#include "bank/FData.h"
+#include "tasks/History.h"
+#include "rtf/Reader.h"
+#include "rtf/TextDocumentBridge.h"
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace pyt;
+using pyt::bank::Dataset;
+
+namespace {
+
+QPointer<TFrmBaza> g_editor;
+
+QTextEdit *richField(QWidget *parent, const QString &name)
+{
+    auto *e = new QTextEdit(parent);
+    e->setObjectName(name);
+    e->setAcceptRichText(true);
+    e->setTabChangesFocus(true);
+    return e;
+}
+
+QPushButton *listButton(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *b = new QPushButton(QStringLiteral("…"), parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedWidth(26);
+    return b;
+}
+
+QComboBox *lookup(QWidget *parent, const QString &name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setMinimumContentsLength(12);
+    return c;
+}
+
+QColor colourOf(tasks::Shade s, const QPalette &p)
+{
+    switch (s) {
+    case tasks::Shade::Lime: return QColor(0x00, 0xFF, 0x00);
+    case tasks::Shade::Yellow: return QColor(Qt::yellow);
+    case tasks::Shade::ButtonFace: return p.color(QPalette::Button);
+    case tasks::Shade::Window: break;
+    }
+    return p.color(QPalette::Base);
+}
+
+void paint(QWidget *w, tasks::Shade s)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colourOf(s, w->palette()));
+    p.setColor(QPalette::Button, colourOf(s, w->palette()));
+    w->setPalette(p);
+}
+
+}
+
+TFrmBaza *TFrmBaza::open(bank::TFrData &data, QWidget *parent)
+{
+    if (!g_editor)
+        g_editor = new TFrmBaza(data, parent);
+    g_editor->show();
+    g_editor->raise();
+    g_editor->activateWindow();
+    return g_editor;
+}
+
+TFrmBaza *TFrmBaza::current()
+{
+    return g_editor;
+}
+
+TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_data(data), m_view(std::make_unique<tasks::KeyBoxModel>())
+{
+    setObjectName(QStringLiteral("FrmBaza"));
+    setWindowTitle(QStringLiteral("Baza zadań testowych"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    m_link = std::make_unique<Link>(*this);
+    m_data.setTaskEditor(m_link.get());
+    connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
+    connectCommands();
+    fillLookups();
+    if (!m_data.QueryZB->isOpen() && m_data.database().connected())
+        m_data.OtworzBazy();
+    m_link->taskShown();  // the key boxes marked, the type checked, the window filled
+    resize(1000, 720);
+}
+
+TFrmBaza::~TFrmBaza()
+{
+    if (m_data.taskEditor() == m_link.get())
+        m_data.setTaskEditor(nullptr);
+}
+
+tasks::TaskData TFrmBaza::taskData()
+{
+    return {*m_data.QueryZB, *m_data.IBDataSet_T, m_data.switches()};
+}
+
+void TFrmBaza::build()
+{
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(2, 2, 2, 2);
+    ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto tool = [this](const QString &name, const QString &text, const QString &hint) {
+        QAction *a = ToolBar1->addAction(text);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        return a;
+    };
+    ToolZamknij = tool(QStringLiteral("ToolZamknij"), QStringLiteral("Zamknij"), QStringLiteral("Zamknij"));
+    ToolPomoc = tool(QStringLiteral("ToolPomoc"), QStringLiteral("?"), QStringLiteral("Pomoc"));
+    ToolCzytaj = tool(QStringLiteral("ToolCzytaj"), QStringLiteral("Import"), QStringLiteral("Wczytaj zadania z pliku tekstowego"));
+    ToolStatystyka = tool(QStringLiteral("ToolStatystyka"), QStringLiteral("Statystyka"), QStringLiteral("Wczytaj statystykę testu"));
+    ToolBar1->addSeparator();
+    ToolZnajdz = tool(QStringLiteral("ToolZnajdz"), QStringLiteral("Nr"), QStringLiteral("Znajdź zadanie"));
+    ToolZnajdzTekst = tool(QStringLiteral("ToolZnajdzTekst"), QStringLiteral("Tekst"), QStringLiteral("Znajdź zadanie z tekstem..."));
+    ToolBar1->addSeparator();
+    ToolCzcionka = tool(QStringLiteral("ToolCzcionka"), QStringLiteral("Aa"), QStringLiteral("Zmień czcionkę"));
+    ToolDolny = tool(QStringLiteral("ToolDolny"), QStringLiteral("x₂"), QStringLiteral("Indeks dolny"));
+    ToolGorny = tool(QStringLiteral("ToolGorny"), QStringLiteral("x²"), QStringLiteral("Indeks górny"));
+    ToolBar1->addSeparator();
+    ToolKlonuj = tool(QStringLiteral("ToolKlonuj"), QStringLiteral("Klonuj"), QStringLiteral("Klonuj zadanie"));
+    ToolPodobne = tool(QStringLiteral("ToolPodobne"), QStringLiteral("Podobne"), QStringLiteral("Szukaj podobnych zadań"));
+    ToolZoom = tool(QStringLiteral("ToolZoom"), QStringLiteral("100%"), QStringLiteral("Stopień powiększenia widoku tekstu"));
+    PopupPowiekszenie = new QMenu(this);
+    PopupPowiekszenie->setObjectName(QStringLiteral("PopupPowiekszenie"));
+    auto *zooms = new QActionGroup(PopupPowiekszenie);
+    for (int i = 0; i < 5; ++i) {
+        QAction *z = PopupPowiekszenie->addAction(QStringLiteral("%1%").arg(100 + 25 * i));
+        z->setCheckable(true);
+        z->setChecked(i == 0);
+        zooms->addAction(z);
+        connect(z, &QAction::triggered, this, [this, i] { UstawZoom(100 + 25 * i); });
+    }
+    ToolZoom->setMenu(PopupPowiekszenie);
+    ToolSpellCheck = tool(QStringLiteral("ToolSpellCheck"), QStringLiteral("ABC"), QStringLiteral("Sprawdź pisownię"));
+    ToolBar1->addSeparator();
+    ButtonDodajDoBTestu = tool(QStringLiteral("ButtonDodajDoBTestu"), QStringLiteral("Do testu"),
+                               QStringLiteral("Dodaj zadanie do bieżącego testu"));
+    top->addWidget(ToolBar1);
+
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    auto *left = new QWidget(Splitter);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Treść zadania"), left));
+    MemoT = richField(left, QStringLiteral("MemoT"));
+    leftLayout->addWidget(MemoT, 2);
+    CheckKlucz = new QGroupBox(QStringLiteral("Klucz"), left);
+    CheckKlucz->setObjectName(QStringLiteral("CheckKlucz"));
+    auto *variants = new QGridLayout(CheckKlucz);
+    variants->setContentsMargins(4, 4, 4, 4);
+    for (int k = 0; k < 10; ++k) {
+        Check[size_t(k)] = new QCheckBox(QString(tasks::KeyBoxModel::letter(k)), CheckKlucz);
+        Check[size_t(k)]->setObjectName(QStringLiteral("Check") + tasks::KeyBoxModel::letter(k));
+        Memo[size_t(k)] = richField(CheckKlucz, QStringLiteral("Memo") + tasks::KeyBoxModel::letter(k));
+        variants->addWidget(Check[size_t(k)], k, 0, Qt::AlignTop);
+        variants->addWidget(Memo[size_t(k)], k, 1);
+    }
+    leftLayout->addWidget(CheckKlucz, 5);
+    PageCtrlSchemat_Koment = new QTabWidget(left);
+    PageCtrlSchemat_Koment->setObjectName(QStringLiteral("PageCtrlSchemat_Koment"));
+    DBRichOpis = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichOpis"));
+    DBRichOpis->setReadOnly(true);
+    DBRichOpis->setToolTip(QStringLiteral("Edycja schematu odpowiedzi - przycisk z prawej strony >>"));
+    DBRichKoment = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichKoment"));
+    DBRichWstep = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichWstep"));
+    DBRichWstep->setReadOnly(true);
+    DBRichWstep->setToolTip(QStringLiteral("Edycja wstępu grupy zadań - przycisk z prawej strony >>"));
+    PageCtrlSchemat_Koment->addTab(DBRichOpis, QStringLiteral("Schemat odpowiedzi"));
+    PageCtrlSchemat_Koment->addTab(DBRichKoment, QStringLiteral("Komentarz"));
+    PageCtrlSchemat_Koment->addTab(DBRichWstep, QStringLiteral("Wstęp grupy zadań"));
+    PageCtrlSchemat_Koment->setMaximumHeight(110);
+    leftLayout->addWidget(PageCtrlSchemat_Koment, 1);
+
+    auto *side = new QWidget(Splitter);
+    buildSide(side);
+    Splitter->addWidget(left);
+    Splitter->addWidget(side);
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 2);
+    top->addWidget(Splitter, 1);
+}
+
+void TFrmBaza::buildSide(QWidget *side)
+{
+    auto *v = new QVBoxLayout(side);
+    v->setContentsMargins(0, 0, 0, 0);
+    DBNavigator1 = new QToolBar(QStringLiteral("DBNavigator1"), side);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    auto nav = [this](const QString &name, const QString &text, const QString &hint) {
+        QAction *a = DBNavigator1->addAction(text);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        return a;
+    };
+    NavFirst = nav(QStringLiteral("nbFirst"), QStringLiteral("|◀"), QStringLiteral("Pierwszy rekord"));
+    NavPrior = nav(QStringLiteral("nbPrior"), QStringLiteral("◀"), QStringLiteral("Poprzedni rekord"));
+    NavNext = nav(QStringLiteral("nbNext"), QStringLiteral("▶"), QStringLiteral("Następny rekord"));
+    NavLast = nav(QStringLiteral("nbLast"), QStringLiteral("▶|"), QStringLiteral("Ostatni rekord"));
+    NavInsert = nav(QStringLiteral("nbInsert"), QStringLiteral("+"), QStringLiteral("Wstaw rekord"));
+    NavDelete = nav(QStringLiteral("nbDelete"), QStringLiteral("−"), QStringLiteral("Usuń rekord"));
+    NavEdit = nav(QStringLiteral("nbEdit"), QStringLiteral("▲"), QStringLiteral("Edytuj rekord"));
+    NavPost = nav(QStringLiteral("nbPost"), QStringLiteral("✓"), QStringLiteral("Zapisz zmiany"));
+    NavCancel = nav(QStringLiteral("nbCancel"), QStringLiteral("✗"), QStringLiteral("Cofnij zmiany"));
+    NavRefresh = nav(QStringLiteral("nbRefresh"), QStringLiteral("↻"), QStringLiteral("Odśwież dane"));
+    v->addWidget(DBNavigator1);
+    auto *idRow = new QHBoxLayout;
+    idRow->addWidget(new QLabel(QStringLiteral("Identyfikator rekordu danych:"), side));
+    DBText1 = new QLabel(side);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    idRow->addWidget(DBText1);
+    Shape1 = new QLabel(QStringLiteral("●"), side);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("color: red"));
+    Shape1->setToolTip(QStringLiteral("Inny użytkownik zmodyfikował bazę"));
+    Shape1->hide();
+    idRow->addWidget(Shape1);
+    idRow->addStretch();
+    v->addLayout(idRow);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Typ zadania"), side);
+    auto *type = new QGridLayout(GroupBox1);
+    DBLookupComboBoxT = lookup(GroupBox1, QStringLiteral("DBLookupComboBoxT"));
+    SpeedTypy = listButton(GroupBox1, QStringLiteral("SpeedTypy"), QStringLiteral("Lista typów zadań"));
+    SpinWar = new QSpinBox(GroupBox1);
+    SpinWar->setObjectName(QStringLiteral("SpinWar"));
+    SpinWar->setReadOnly(true);
+    SpinWar->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    LabelW = new QLabel(GroupBox1);
+    LabelO = new QLabel(GroupBox1);
+    DBCheckKolejnosc = new QCheckBox(QStringLiteral("Kolejność wariantów odp. może być zmieniana"), GroupBox1);
+    DBCheckKolejnosc->setObjectName(QStringLiteral("DBCheckKolejnosc"));
+    type->addWidget(DBLookupComboBoxT, 0, 0);
+    type->addWidget(SpeedTypy, 0, 1);
+    type->addWidget(new QLabel(QStringLiteral("Liczba wariantów"), GroupBox1), 0, 2);
+    type->addWidget(SpinWar, 0, 3);
+    type->addWidget(LabelW, 1, 0, 1, 4);
+    type->addWidget(LabelO, 2, 0, 1, 4);
+    type->addWidget(DBCheckKolejnosc, 3, 0, 1, 4);
+    v->addWidget(GroupBox1);
+
+    auto *classes = new QHBoxLayout;
+    auto group = [&](QGroupBox *&box, QComboBox *&combo, QPushButton *&button, const QString &title, const QString &comboName,
+                     const QString &buttonName, const QString &hint) {
+        box = new QGroupBox(title, side);
+        auto *l = new QHBoxLayout(box);
+        combo = lookup(box, comboName);
+        button = listButton(box, buttonName, hint);
+        l->addWidget(combo, 1);
+        l->addWidget(button);
+        classes->addWidget(box);
+    };
+    group(GroupPoziom, DBLookComboPoziom, SpeedListaPoziomy, QStringLiteral("Poziom"), QStringLiteral("DBLookComboPoziom"),
+          QStringLiteral("SpeedListaPoziomy"), QStringLiteral("Lista Poziomów"));
+    group(GroupStandard, DBLookComboStandard, SpeedListaStandardy, QStringLiteral("Standard"),
+          QStringLiteral("DBLookComboStandard"), QStringLiteral("SpeedListaStandardy"), QStringLiteral("Lista Standardów"));
+    v->addLayout(classes);
+
+    auto *form = new QFormLayout;
+    auto row = [&](const QString &label, QWidget *field, QPushButton *button) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(field, 1);
+        h->addWidget(button);
+        form->addRow(label, h);
+    };
+    DBLookupComboBoxA = lookup(side, QStringLiteral("DBLookupComboBoxA"));
+    row(QStringLiteral("Autor zadania"), DBLookupComboBoxA,
+        SpeedAutorzy = listButton(side, QStringLiteral("SpeedAutorzy"), QStringLiteral("Lista autorów")));
+    EdDataZadania = new QLineEdit(side);
+    EdDataZadania->setObjectName(QStringLiteral("EdDataZadania"));
+    row(QStringLiteral("Data utworzenia"), EdDataZadania,
+        SpeedKalendarz = listButton(side, QStringLiteral("SpeedKalendarz"), QStringLiteral("Kalendarz")));
+    DBLookupComboBoxD = lookup(side, QStringLiteral("DBLookupComboBoxD"));
+    row(QStringLiteral("Dział"), DBLookupComboBoxD,
+        SpeedDzialy = listButton(side, QStringLiteral("SpeedDzialy"), QStringLiteral("Lista działów tematycznych")));
+    DBLookupComboBoxY = lookup(side, QStringLiteral("DBLookupComboBoxY"));
+    row(QStringLiteral("Temat (opcja)"), DBLookupComboBoxY,
+        SpeedDD = listButton(side, QStringLiteral("SpeedDD"), QStringLiteral("Lista tematów zadań")));
+    DBLookupComboBoxG = lookup(side, QStringLiteral("DBLookupComboBoxG"));
+    DBLookupComboBoxG->setToolTip(QStringLiteral("Opcjonalna przynależność do grupy zadań"));
+    row(QStringLiteral("Grupa zadań"), DBLookupComboBoxG,
+        SpeedGrupa = listButton(side, QStringLiteral("SpeedGrupa"), QStringLiteral("Lista grup zadań")));
+    v->addLayout(form);
+
+    GroupBMP = new QGroupBox(QStringLiteral("Dołączone ilustracje: 0"), side);
+    GroupBMP->setObjectName(QStringLiteral("GroupBMP"));
+    auto *pics = new QGridLayout(GroupBMP);
+    Image1 = new QLabel(GroupBMP);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setMinimumHeight(90);
+    Image1->setAlignment(Qt::AlignCenter);
+    ScrollBMP = new QScrollBar(Qt::Vertical, GroupBMP);
+    ScrollBMP->setObjectName(QStringLiteral("ScrollBMP"));
+    ScrollBMP->setToolTip(QStringLiteral("Pokaż inne obrazy dołączone do zadania"));
+    ButtonDodajBMP = new QPushButton(QStringLiteral("Dodaj ilustrację"), GroupBMP);
+    ButtonUsunBMP = new QPushButton(QStringLiteral("Usuń ilustrację"), GroupBMP);
+    SpeedZapiszBMP = listButton(GroupBMP, QStringLiteral("SpeedZapiszBMP"), QStringLiteral("Eksport ilustracji"));
+    SpeedPodglad = listButton(GroupBMP, QStringLiteral("SpeedPodglad"), QStringLiteral("Podgląd ilustracji"));
+    pics->addWidget(Image1, 0, 0, 3, 1);
+    pics->addWidget(ScrollBMP, 0, 1, 3, 1);
+    pics->addWidget(ButtonDodajBMP, 0, 2, 1, 2);
+    pics->addWidget(ButtonUsunBMP, 1, 2, 1, 2);
+    pics->addWidget(SpeedZapiszBMP, 2, 2);
+    pics->addWidget(SpeedPodglad, 2, 3);
+    pics->setColumnStretch(0, 1);
+    v->addWidget(GroupBMP);
+
+    GroupBoxH = new QGroupBox(QStringLiteral("Historia użycia zadania"), side);
+    GroupBoxH->setObjectName(QStringLiteral("GroupBoxH"));
+    auto *hist = new QGridLayout(GroupBoxH);
+    DBGrid1 = new QTableWidget(0, 4, GroupBoxH);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Data Użycia"), QStringLiteral("Łatw."), QStringLiteral("Moc różn."),
+                                        QStringLiteral("Opuszcz.")});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Button3 = new QPushButton(QStringLiteral("Dodaj wpis historii"), GroupBoxH);
+    ButUsH = new QPushButton(QStringLiteral("Usuń wpis historii"), GroupBoxH);
+    LabelIle = new QLabel(GroupBoxH);
+    LabelSL = new QLabel(GroupBoxH);
+    LabelSM = new QLabel(GroupBoxH);
+    LabelOp = new QLabel(GroupBoxH);
+    hist->addWidget(DBGrid1, 0, 0, 1, 4);
+    hist->addWidget(new QLabel(QStringLiteral("Ile razy zadanie zostało użyte:"), GroupBoxH), 1, 0);
+    hist->addWidget(LabelIle, 1, 1);
+    hist->addWidget(new QLabel(QStringLiteral("Średnia łatwość:"), GroupBoxH), 1, 2);
+    hist->addWidget(LabelSL, 1, 3);
+    hist->addWidget(new QLabel(QStringLiteral("Średnia moc różnicująca:"), GroupBoxH), 2, 0);
+    hist->addWidget(LabelSM, 2, 1);
+    hist->addWidget(new QLabel(QStringLiteral("Średnie opuszczenia [%]:"), GroupBoxH), 2, 2);
+    hist->addWidget(LabelOp, 2, 3);
+    hist->addWidget(Button3, 3, 0, 1, 2);
+    hist->addWidget(ButUsH, 3, 2, 1, 2);
+    v->addWidget(GroupBoxH, 1);
+}
+
+// ---- showing the current task ----
+
+void TFrmBaza::fillLookups()
+{
+    struct List {
+        QComboBox *box;
+        Dataset *ds;
+        const char *name;
+    };
+    for (const List &l : {List{DBLookupComboBoxT, m_data.IBDataSet_T, "NAZWA"}, List{DBLookComboPoziom, m_data.IBDataSet_P, "NAZWA"},
+                          List{DBLookComboStandard, m_data.IBDataSet_R, "NAZWA"}, List{DBLookupComboBoxA, m_data.IBDataSet_A, "NAZWISKO"},
+                          List{DBLookupComboBoxD, m_data.IBDataSet_D, "NAZWA"}, List{DBLookupComboBoxY, m_data.IBDataSet_Y, "TEMAT"},
+                          List{DBLookupComboBoxG, m_data.IBDataSet_G, "NAZWA"}}) {
+        const QSignalBlocker block(l.box);
+        l.box->clear();
+        l.box->addItem(QString(), QVariant());
+        if (!l.ds->isOpen())
+            continue;
+        l.ds->fetchAll();
+        for (int r = 0; r < l.ds->recordCount(); ++r)
+            l.box->addItem(l.ds->valueAt(r, l.ds->fieldIndex(QLatin1String(l.name))).toString(),
+                           l.ds->valueAt(r, l.ds->fieldIndex(QStringLiteral("ID"))));
+        l.box->model()->sort(0);
+    }
+}
+
+void TFrmBaza::refresh()
+{
+    Dataset &q = *m_data.QueryZB;
+    const bool row = q.isOpen() && q.currentRow() >= 0;
+    m_loading = true;
+    auto load = [&](QTextEdit *e, const QVariant &v) {
+        rtf::Document doc = v.isNull() ? rtf::Document() : rtf::read(v.toByteArray());
+        rtf::toTextDocument(doc, *e->document());
+    };
+    load(MemoT, row ? q.value(QStringLiteral("PYTANIE")) : QVariant());
+    for (int k = 0; k < 10; ++k)
+        load(Memo[size_t(k)], row ? q.value(QStringLiteral("W%1").arg(k + 1)) : QVariant());
+    load(DBRichKoment, row ? q.value(QStringLiteral("KOMENTARZ")) : QVariant());
+    const QVariant type = row ? q.value(QStringLiteral("NR_TYPU")) : QVariant();
+    load(DBRichOpis, type.isNull() ? QVariant() : m_data.IBDataSet_T->lookup(QStringLiteral("ID"), type, QStringLiteral("SCHEMAT")));
+    const QVariant group = row ? q.value(QStringLiteral("NR_GRUPY")) : QVariant();
+    load(DBRichWstep, group.isNull() ? QVariant() : m_data.IBDataSet_G->lookup(QStringLiteral("ID"), group, QStringLiteral("WSTEP")));
+    DBText1->setText(row && !q.isNull(QStringLiteral("ID")) ? q.value(QStringLiteral("ID")).toString() : QString());
+    auto choose = [&](QComboBox *box, const char *field) {
+        const QSignalBlocker block(box);
+        const int at = row ? box->findData(q.value(QLatin1String(field))) : -1;
+        box->setCurrentIndex(at < 0 ? 0 : at);
+    };
+    choose(DBLookupComboBoxT, "NR_TYPU");
+    choose(DBLookComboPoziom, "POZIOM");
+    choose(DBLookComboStandard, "STANDARD");
+    choose(DBLookupComboBoxA, "NR_AUTORA");
+    choose(DBLookupComboBoxD, "NR_DZIALU");
+    choose(DBLookupComboBoxY, "NR_TEMATU");
+    choose(DBLookupComboBoxG, "NR_GRUPY");
+    DBLookupComboBoxA->setToolTip(DBLookupComboBoxA->currentText());
+    DBLookupComboBoxD->setToolTip(DBLookupComboBoxD->currentText());
+    {
+        const QSignalBlocker block(DBCheckKolejnosc);
+        DBCheckKolejnosc->setChecked(row && q.value(QStringLiteral("PRZEST_WAR")).toInt() == 1);
+    }
+    const QDate date = row ? q.value(QStringLiteral("DATA")).toDate() : QDate();
+    EdDataZadania->setText(date.isValid() ? tasks::shortDate(date) : QString());
+    SpinWar->setValue(m_link->variantCount());
+    m_loading = false;
+    UstawZoom(m_zoom);
+    showKeyBoxes();
+    showPictures();
+    showHistory();
+}
+
+void TFrmBaza::showKeyBoxes()
+{
+    for (int k = 0; k < 10; ++k) {
+        const tasks::KeyBox &b = m_view->boxes[size_t(k)];
+        const QSignalBlocker block(Check[size_t(k)]);
+        Check[size_t(k)]->setChecked(b.checked);
+        Check[size_t(k)]->setVisible(b.visible);
+        Check[size_t(k)]->setToolTip(b.showHint ? b.hint : QString());
+        paint(Check[size_t(k)], b.colour);
+        Memo[size_t(k)]->setVisible(m_view->variants[size_t(k)].visible);
+        paint(Memo[size_t(k)], m_view->variants[size_t(k)].colour);
+    }
+    LabelW->setText(m_view->LabelW);
+    LabelO->setText(m_view->LabelO);
+    paint(DBLookupComboBoxT, m_view->DBLookupComboBoxT);
+    paint(DBLookupComboBoxA, m_view->DBLookupComboBoxA);
+    paint(DBLookupComboBoxD, m_view->DBLookupComboBoxD);
+    paint(EdDataZadania, m_view->EdDataZadania);
+    PageCtrlSchemat_Koment->setTabEnabled(2, m_view->PanelWstep);
+    RozmiescPola();
+}
+
+void TFrmBaza::RozmiescPola()
+{
+    // The question and each shown variant get an equal share of the height.
+    const int n = m_view->n;
+    const int share = std::max(40, (CheckKlucz->parentWidget()->height() - PageCtrlSchemat_Koment->height()) / (n + 1));
+    MemoT->setMinimumHeight(share);
+    CheckKlucz->setVisible(n > 0);
+}

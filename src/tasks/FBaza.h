@@ -1,0 +1,111 @@
+#pragma once
+// The task editor "Baza zadań testowych": the current task of the selection, one at a time, with
+// its key boxes, classification, pictures and usage history. The rules of the record are
+// TaskRules, the editor's operations TaskEditing; this window binds controls to them.
+//
+//   TFrmBaza *editor = TFrmBaza::open(data, mainWindow);   // one instance, not modal
+//   editor->PokazZadanie(42);                              // UserError with the message for the user
+#include "tasks/KeyBoxModel.h"
+#include "tasks/TaskEditing.h"
+#include "tasks/TextSearch.h"
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolBar;
+
+namespace pyt::bank { class TFrData; }
+
+class TFrmBaza : public QWidget {
+    Q_OBJECT
+public:
+    // The one editor: created on first use, brought forward afterwards, released when closed.
+    static TFrmBaza *open(pyt::bank::TFrData &data, QWidget *parent = nullptr);
+    static TFrmBaza *current();
+    ~TFrmBaza() override;
+
+    // Operations other windows call.
+    void PokazZadanie(int id);
+    void UstawZoom(int zoom);  // 100 … 200
+    void setEditingHost(pyt::tasks::EditingHost *host) { m_host = host ? host : &m_noHost; }
+
+    QToolBar *ToolBar1;
+    QAction *ToolZamknij, *ToolPomoc, *ToolCzytaj, *ToolStatystyka, *ToolZnajdz, *ToolZnajdzTekst, *ToolCzcionka,
+        *ToolDolny, *ToolGorny, *ToolKlonuj, *ToolPodobne, *ToolZoom, *ToolSpellCheck, *ButtonDodajDoBTestu;
+    QMenu *PopupPowiekszenie;
+    QTextEdit *MemoT;
+    std::array<QTextEdit *, 10> Memo;        // MemoA … MemoJ
+    std::array<QCheckBox *, 10> Check;       // CheckA … CheckJ
+    QGroupBox *CheckKlucz;
+    QToolBar *DBNavigator1;
+    QAction *NavFirst, *NavPrior, *NavNext, *NavLast, *NavInsert, *NavDelete, *NavEdit, *NavPost, *NavCancel, *NavRefresh;
+    QLabel *DBText1, *Shape1;
+    QComboBox *DBLookupComboBoxT, *DBLookComboPoziom, *DBLookComboStandard, *DBLookupComboBoxA, *DBLookupComboBoxD,
+        *DBLookupComboBoxY, *DBLookupComboBoxG;
+    QGroupBox *GroupBox1, *GroupPoziom, *GroupStandard, *GroupBMP, *GroupBoxH;
+    QSpinBox *SpinWar;
+    QLabel *LabelW, *LabelO;
+    QCheckBox *DBCheckKolejnosc;
+    QLineEdit *EdDataZadania;
+    QPushButton *SpeedKalendarz, *SpeedTypy, *SpeedListaPoziomy, *SpeedListaStandardy, *SpeedAutorzy, *SpeedDzialy,
+        *SpeedDD, *SpeedGrupa, *ButtonDodajBMP, *ButtonUsunBMP, *SpeedZapiszBMP, *SpeedPodglad, *Button3, *ButUsH;
+    QLabel *Image1;
+    QScrollBar *ScrollBMP;
+    QTableWidget *DBGrid1;
+    QLabel *LabelIle, *LabelSL, *LabelSM, *LabelOp;
+    QTabWidget *PageCtrlSchemat_Koment;
+    QTextEdit *DBRichOpis, *DBRichKoment, *DBRichWstep;
+    QSplitter *Splitter;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    class Link;
+    TFrmBaza(pyt::bank::TFrData &data, QWidget *parent);
+    void build();          // FBaza.cpp: the controls
+    void buildSide(QWidget *side);
+    void connectCommands();  // FBazaCommands.cpp
+    pyt::tasks::TaskData taskData();
+    void refresh();        // the whole window from the current task
+    void fillLookups();
+    void showKeyBoxes();
+    void showPictures();
+    void showHistory();
+    void RozmiescPola();
+    void textEdited(QTextEdit *memo, const QString &field);
+    void lookupChosen(QComboBox *box, const QString &field);
+    bool beginEdit();
+    void run(const std::function<void()> &command);  // shows a UserError the way the program does
+    void navigatorInsert();
+    void searchNumber();
+    void searchText();
+    void closeWindow();
+
+    pyt::bank::TFrData &m_data;
+    std::unique_ptr<pyt::tasks::KeyBoxModel> m_view;
+    std::unique_ptr<Link> m_link;
+    pyt::tasks::EditingHost m_noHost;
+    pyt::tasks::EditingHost *m_host = &m_noHost;
+    std::unique_ptr<pyt::tasks::TextSearch> m_search;
+    int m_zoom = 100;
+    int m_picture = 0;
+    bool m_loading = false;
+};

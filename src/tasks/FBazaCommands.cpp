@@ -1,0 +1,329 @@
+// The task editor's commands: editing the texts and the classification, the navigator, the
+// searches, the clone, pictures and history, closing.
+#include "FBaza.h"
+#include "FBazaLink.h"
+#include "bank/FData.h"
+#include "platform/Prompter.h"
+#include "rtf/TextDocumentBridge.h"
+#include "rtf/Writer.h"
+#include "tasks/History.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+
+using namespace pyt;
+using pyt::bank::Dataset;
+
+namespace {
+const QString kCaption = QStringLiteral("Pytalnik");
+const QString kNotYet = QStringLiteral("To polecenie będzie dostępne w jednym z kolejnych wydań programu.");
+}
+
+void TFrmBaza::run(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const UserError &e) {
+        Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
+    } catch (const fb::Error &e) {
+        Prompter::current().show({kCaption, QString::fromUtf8(tasks::editmsg::kRepair) + QLatin1Char('\n') + e.text(),
+                                  Icon::Error, Ok, Ok, true});
+    }
+}
+
+void TFrmBaza::connectCommands()
+{
+    auto on = [this](QAction *a, std::function<void()> f) { connect(a, &QAction::triggered, this, [this, f] { run(f); }); };
+    auto click = [this](QPushButton *b, std::function<void()> f) { connect(b, &QPushButton::clicked, this, [this, f] { run(f); }); };
+    auto notYet = [] { Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true}); };
+    Dataset &q = *m_data.QueryZB;
+
+    on(ToolZamknij, [this] { close(); });
+    on(NavFirst, [&q] { q.first(); });
+    on(NavPrior, [&q] { q.prior(); });
+    on(NavNext, [&q] { q.next(); });
+    on(NavLast, [&q] { q.last(); });
+    on(NavInsert, [this] { navigatorInsert(); });
+    on(NavDelete, [this] {
+        m_data.switches().suppressNextStore(false);
+        tasks::deleteWithQuestions(taskData(), *m_host);
+        refresh();
+    });
+    on(NavEdit, [this] { beginEdit(); });
+    on(NavPost, [this, &q] {
+        bank::QuietStore quiet(m_data.switches());
+        if (q.editing())
+            q.post();
+    });
+    on(NavCancel, [this, &q] {
+        q.cancel();
+        m_link->ZaznaczKlucz();
+        refresh();
+    });
+    on(NavRefresh, [this] { refresh(); });
+    on(ToolZnajdz, [this] { searchNumber(); });
+    on(ToolZnajdzTekst, [this] { searchText(); });
+    on(ToolKlonuj, [this] {
+        if (tasks::KlonujZadanie(taskData(), *m_link))
+            refresh();
+    });
+    on(ButtonDodajDoBTestu, [] { throw UserError(QString::fromUtf8(tasks::editmsg::kNeedsTestBuilder), kCaption); });
+    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolStatystyka, ToolPodobne, ToolSpellCheck})
+        on(a, notYet);
+    for (QPushButton *b : {SpeedTypy, SpeedListaPoziomy, SpeedListaStandardy, SpeedAutorzy, SpeedDzialy, SpeedDD, SpeedGrupa,
+                           Button3, SpeedPodglad})
+        click(b, notYet);
+    click(ButtonDodajBMP, [this, &q] {
+        if (q.currentRow() >= 0 && m_data.DodajBMP(*m_data.IBDataSet_B, q))
+            m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
+    });
+    click(SpeedZapiszBMP, [this] { m_data.ZapiszBMP(*m_data.IBDataSet_B); });
+    connect(ScrollBMP, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_data.IBDataSet_B->moveTo(v))
+            m_data.PokazBitmape(*m_link, *m_data.IBDataSet_B);
+    });
+    click(ButUsH, [this] {
+        const auto *item = DBGrid1->item(DBGrid1->currentRow() < 0 ? 0 : DBGrid1->currentRow(), 0);
+        if (!item || !Prompter::current().yesNo(
+                QStringLiteral("Zostanie usunięty zaznaczony wpis o historii użycia zadania. Kontynuować?")))
+            return;
+        m_data.executeWrite({QStringLiteral("DELETE FROM HISTORIA WHERE ID = ") + QString::number(item->data(Qt::UserRole).toInt())});
+        m_data.database().commitRetaining();
+        showHistory();
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] {
+        if (m_data.session().HistoryTags.isEmpty())
+            return;
+        const auto answer = Prompter::current().input(QStringLiteral("Wskaż literę/litery TAGu historii"),
+                                                      QStringLiteral("Jaki wydział: *, A, F, L, S"), QStringLiteral("L"), false);
+        if (const auto tags = answer ? tasks::historyTagsAnswer(*answer) : std::nullopt) {
+            m_data.session().HistoryTags = *tags;
+            showHistory();
+        }
+    });
+
+    // Typing in a text field puts the task into editing and writes the field.
+    connect(MemoT, &QTextEdit::textChanged, this, [this] { textEdited(MemoT, QStringLiteral("PYTANIE")); });
+    for (int k = 0; k < 10; ++k) {
+        connect(Memo[size_t(k)], &QTextEdit::textChanged, this,
+                [this, k] { textEdited(Memo[size_t(k)], QStringLiteral("W%1").arg(k + 1)); });
+        connect(Check[size_t(k)], &QCheckBox::clicked, this, [this, k](bool on) {
+            run([this, k, on] {
+                if (!beginEdit()) {
+                    showKeyBoxes();
+                    return;
+                }
+                m_view->setChecked(k, on);
+                m_link->CheckAMouseUp(k);
+            });
+        });
+    }
+    connect(DBRichKoment, &QTextEdit::textChanged, this, [this] { textEdited(DBRichKoment, QStringLiteral("KOMENTARZ")); });
+    const QList<QPair<QComboBox *, QString>> lookups{
+        {DBLookupComboBoxT, QStringLiteral("NR_TYPU")}, {DBLookComboPoziom, QStringLiteral("POZIOM")},
+        {DBLookComboStandard, QStringLiteral("STANDARD")}, {DBLookupComboBoxA, QStringLiteral("NR_AUTORA")},
+        {DBLookupComboBoxD, QStringLiteral("NR_DZIALU")}, {DBLookupComboBoxY, QStringLiteral("NR_TEMATU")},
+        {DBLookupComboBoxG, QStringLiteral("NR_GRUPY")}};
+    for (const auto &[box, field] : lookups)
+        connect(box, &QComboBox::activated, this, [this, box, field] { run([=] { lookupChosen(box, field); }); });
+    connect(DBCheckKolejnosc, &QCheckBox::clicked, this, [this](bool on) {
+        run([this, on] {
+            if (beginEdit())
+                m_data.QueryZB->setValue(QStringLiteral("PRZEST_WAR"), on ? 1 : 0);
+        });
+    });
+    EdDataZadania->setReadOnly(true);
+    EdDataZadania->installEventFilter(this);
+}
+
+bool TFrmBaza::beginEdit()
+{
+    Dataset &q = *m_data.QueryZB;
+    if (!q.isOpen() || q.currentRow() < 0)
+        return false;
+    if (q.editing())
+        return true;
+    if (!tasks::EditingRights::of(m_data.session().BankPrivileges).edit)
+        throw UserError(QString::fromUtf8(tasks::editmsg::kNoEditRight), kCaption);
+    return q.edit();
+}
+
+void TFrmBaza::textEdited(QTextEdit *memo, const QString &field)
+{
+    if (m_loading)
+        return;
+    run([&] {
+        if (!beginEdit()) {
+            refresh();  // the lock was refused: the stored text comes back
+            return;
+        }
+        m_data.QueryZB->setValue(field, rtf::write(rtf::fromTextDocument(*memo->document())));
+    });
+}
+
+void TFrmBaza::lookupChosen(QComboBox *box, const QString &field)
+{
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    m_data.QueryZB->setValue(field, box->currentData());
+    if (field == QLatin1String("NR_DZIALU"))
+        m_data.FiltrujTematy();
+    refresh();
+}
+
+void TFrmBaza::navigatorInsert()
+{
+    Dataset &q = *m_data.QueryZB;
+    if (!tasks::EditingRights::of(m_data.session().BankPrivileges).insert)
+        throw UserError(QString::fromUtf8(tasks::editmsg::kNoEditRight), kCaption);
+    if (q.editing()) {
+        if (m_data.PustyRekordQueryZB())
+            return;  // an empty new task: nothing to insert after
+        if (!q.post() || q.editing())
+            return;
+    }
+    if (!tasks::UsunSelekcje(taskData(), *m_host))
+        return;
+    tasks::NoweZadanieJakBiezace(taskData());
+    refresh();
+}
+
+void TFrmBaza::PokazZadanie(int id)
+{
+    tasks::PokazZadanie(taskData(), id);
+    refresh();
+}
+
+void TFrmBaza::searchNumber()
+{
+    const auto answer = Prompter::current().input(QStringLiteral("Znajdź zadanie"), QStringLiteral("Podaj identyfikator zadania:"),
+                                                  QString(), false);
+    if (answer && !answer->trimmed().isEmpty())
+        PokazZadanie(tasks::typedTaskId(*answer));
+}
+
+void TFrmBaza::searchText()
+{
+    Dataset &q = *m_data.QueryZB;
+    if (q.editing())
+        q.post();
+    const auto text = Prompter::current().input(QStringLiteral("Znajdź zadanie z tekstem..."), QStringLiteral("Szukany tekst:"),
+                                                QString(), false);
+    if (!text || text->isEmpty())
+        return;
+    if (!m_search)
+        m_search = std::make_unique<tasks::TextSearch>(m_data.database(), q.selectSQL());
+    const auto hit = m_search->findNext(*text, false);
+    if (!hit) {
+        Prompter::current().show({kCaption, QStringLiteral("W bazie nie ma zadania zawierającego szukany tekst"),
+                                  Icon::Information, Ok, Ok, true});
+        return;
+    }
+    q.locate(QStringLiteral("ID"), hit->id);
+    refresh();
+    QTextEdit *field = hit->field == QLatin1String("PYTANIE") ? MemoT : Memo[size_t(hit->field.mid(1).toInt() - 1)];
+    if (!field->isVisible())
+        return;  // a variant the task's type does not show
+    QTextCursor c(field->document());
+    c.setPosition(hit->start);
+    c.setPosition(hit->start + int(text->size()), QTextCursor::KeepAnchor);
+    field->setTextCursor(c);
+    field->setFocus();
+}
+
+void TFrmBaza::showPictures()
+{
+    Dataset &q = *m_data.QueryZB;
+    if (q.isOpen() && q.currentRow() >= 0)
+        m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
+    else
+        m_link->clearImage();
+}
+
+void TFrmBaza::showHistory()
+{
+    Dataset &q = *m_data.QueryZB;
+    const int id = q.isOpen() && q.currentRow() >= 0 ? q.value(QStringLiteral("ID")).toInt() : 0;
+    const tasks::HistorySummary s = tasks::HSrednie(m_data.database().transaction(), id, m_data.session().HistoryTags);
+    LabelIle->setText(s.LabelIle);
+    LabelSL->setText(s.LabelSL);
+    LabelSM->setText(s.LabelSM);
+    LabelOp->setText(s.LabelOp);
+    const bool tags = !m_data.session().HistoryTags.isEmpty();
+    DBGrid1->setColumnCount(tags ? 5 : 4);
+    if (tags)
+        DBGrid1->setHorizontalHeaderItem(4, new QTableWidgetItem(QStringLiteral("Tag")));
+    DBGrid1->setRowCount(int(s.rows.size()));
+    for (int r = 0; r < s.rows.size(); ++r) {
+        const tasks::HistoryRow &h = s.rows[r];
+        const QStringList cells{tasks::shortDate(h.date), h.latwosc.toString(),
+                                h.moc.isNull() ? QString() : tasks::powerText(h.moc.toDouble()), h.opuszczenia.toString(), h.tag};
+        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(cells.value(c));
+            item->setData(Qt::UserRole, h.id);
+            DBGrid1->setItem(r, c, item);
+        }
+    }
+}
+
+void TFrmBaza::UstawZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, 100, 200);
+    ToolZoom->setText(QStringLiteral("%1%").arg(m_zoom));
+}
+
+bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == EdDataZadania && e->type() == QEvent::MouseButtonDblClick)
+        Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true});
+    return QWidget::eventFilter(watched, e);
+}
+
+void TFrmBaza::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    RozmiescPola();
+}
+
+void TFrmBaza::closeEvent(QCloseEvent *e)
+{
+    Dataset &q = *m_data.QueryZB;
+    try {
+        if (q.editing()) {
+            if (m_data.PustyRekordQueryZB()) {
+                q.cancel();
+            } else {
+                const Button b = m_data.CzyZapiszZmianyQQ();
+                if (b == Cancel) {
+                    e->ignore();
+                    return;
+                }
+                if (b == Yes) {
+                    bank::QuietStore quiet(m_data.switches());
+                    q.post();
+                } else {
+                    q.cancel();
+                }
+            }
+        }
+    } catch (const UserError &err) {
+        Prompter::current().show({err.caption(), err.text(), Icon::Error, Ok, Ok, true});
+        e->ignore();
+        return;
+    }
+    m_data.setTaskEditor(nullptr);
+    e->accept();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the data module reaches of the open task editor: the record rules (TaskRules) with the
+// window's own repaints on top, and the picture view.
+#include "FBaza.h"
+#include "bank/WindowLinks.h"
+#include "tasks/TaskRules.h"
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QGroupBox>
+#include <QToolTip>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QToolBar>
+
+class TFrmBaza::Link : public pyt::tasks::TaskRules, public pyt::bank::PictureWindow {
+public:
+    explicit Link(TFrmBaza &w) : TaskRules(w.taskData(), *w.m_view), m_w(w) {}
+
+    bool isVisible() const override { return m_w.isVisible(); }
+    void taskShown() override
+    {
+        TaskRules::taskShown();
+        m_w.refresh();
+    }
+    void typeChanged() override
+    {
+        TaskRules::typeChanged();
+        m_w.SpinWar->setValue(variantCount());
+    }
+    void lockRefused() override
+    {
+        TaskRules::lockRefused();
+        m_w.refresh();
+    }
+    void resetMarks() override { m_w.DBNavigator1->setStyleSheet(QString()); }
+    void markNavigatorEdited() override { m_w.DBNavigator1->setStyleSheet(QStringLiteral("background: yellow")); }
+    void markSaveButtons() override { markNavigatorEdited(); }
+    void showChangeMarker(bool visible) override { m_w.Shape1->setVisible(visible); }
+    void showChangeBalloon(const QString &text) override
+    {
+        QToolTip::showText(m_w.Shape1->mapToGlobal(QPoint(0, 0)), text, m_w.Shape1, {}, 5000);
+    }
+    void setTopicSelector(const QString &hint, bool enabled) override
+    {
+        m_w.DBLookupComboBoxY->setToolTip(hint);
+        m_w.SpeedDD->setEnabled(enabled);
+    }
+    pyt::bank::PictureWindow *pictureWindow() override { return this; }
+
+    // The pictures of the current task.
+    void clearImage() override { m_w.Image1->clear(); }
+    void setImage(const QImage &image) override
+    {
+        m_w.Image1->setPixmap(QPixmap::fromImage(image).scaled(m_w.Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    void setPictureButtonsEnabled(bool enabled) override
+    {
+        for (QWidget *b : {static_cast<QWidget *>(m_w.SpeedPodglad), static_cast<QWidget *>(m_w.SpeedZapiszBMP),
+                           static_cast<QWidget *>(m_w.ButtonUsunBMP)})
+            b->setEnabled(enabled);
+    }
+    void setPictureScrollBar(bool visible, int maximum) override
+    {
+        m_w.ScrollBMP->setVisible(visible);
+        m_w.ScrollBMP->setMaximum(maximum);
+    }
+    void setPictureCaption(const QString &caption) override { m_w.GroupBMP->setTitle(caption); }
+
+private:
+    TFrmBaza &m_w;
+};

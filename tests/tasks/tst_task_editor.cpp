@@ -1,0 +1,248 @@
+// The task editor window offscreen on a real embedded bank, driven through its controls with a
+// scripted prompter: showing a task, typing, the navigator, the number search, closing.
+#include "../data/DataTestHelpers.h"
+#include "rtf/Reader.h"
+#include "rtf/Writer.h"
+#include "tasks/FBaza.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+using namespace pyt;
+using namespace pyt::bank;
+using namespace pyt::tasks;
+
+namespace {
+
+QByteArray rtfOf(const QString &text)
+{
+    rtf::Document doc;
+    doc.appendText(text, rtf::defaultTaskFormat());
+    return rtf::write(doc);
+}
+
+}
+
+class TstTaskEditor : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir{datatest::tempTemplate()};
+    BankSession m_session;
+    std::unique_ptr<TFrData> m_data;
+    int m_first = 0, m_second = 0;
+
+    Dataset &q() { return *m_data->QueryZB; }
+    QVariant stored(int id, const QString &field)
+    {
+        fb::Statement st(m_data->database().transaction(), "SELECT " + field + " FROM ZADANIA WHERE ID = :ID");
+        st.set("ID", id);
+        st.execute();
+        return st.next() ? st.value(0) : QVariant();
+    }
+    int taskCount() { return m_data->database().scalar("SELECT COUNT(*) FROM ZADANIA").toInt(); }
+
+    int addTask(const QString &question, const QString &key, QVariant group)
+    {
+        static int next = 10;
+        const int id = ++next;
+        fb::Statement st(m_data->database().transaction(),
+                         "INSERT INTO ZADANIA (ID, NR_TYPU, NR_AUTORA, NR_DZIALU, NR_GRUPY, KLUCZ, PYTANIE, W1, W2, W3, W4, "
+                         "POZIOM, STANDARD, WAGA, PRZEST_WAR, DATA) VALUES (:ID, 1, 1, 1, :G, :K, :P, :A, :B, :C, :D, 1, 1, 1, 0, "
+                         "'2024-03-07')");
+        st.set("ID", id);
+        st.set("G", group);
+        st.set("K", key);
+        st.set("P", rtfOf(question));
+        st.set("A", rtfOf("Warszawa"));
+        st.set("B", rtfOf("Kraków"));
+        st.set("C", rtfOf("Gniezno"));
+        st.set("D", rtfOf("Poznań"));
+        st.execute();
+        return id;
+    }
+
+    TFrmBaza *openEditor()
+    {
+        q().setSelectSQL({"select X.*  FROM ZADANIA X", "WHERE X.ID >-1", " order by X.ID asc"});
+        q().open();
+        q().fetchAll();
+        q().first();
+        TFrmBaza *w = TFrmBaza::open(*m_data);
+        QApplication::processEvents();
+        return w;
+    }
+
+    static void closeEditor(TFrmBaza *w)
+    {
+        QPointer<TFrmBaza> p(w);
+        w->close();
+        QApplication::processEvents();
+        QTRY_VERIFY(!p);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        datatest::isolate(m_dir);
+        m_data = std::make_unique<TFrData>(m_session);
+        QVERIFY(datatest::createBank(*m_data, m_dir.filePath("edytor.FDB")));
+        m_data->executeWrite({"INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (1, 'Nowak')"});
+        m_data->executeWrite({"INSERT INTO DZIALY (ID, NAZWA) VALUES (1, 'Historia Polski')"});
+        m_data->executeWrite({"INSERT INTO GRUPY (ID, NAZWA) VALUES (1, 'Tekst o Wiśle')"});
+        m_data->executeWrite({"INSERT INTO TYPY (ID, NAZWA, ILEWARIANTOW, TYLKOJEDEN, WARWYPISANE) VALUES (1, 'Jednokrotny', 4, 1, 1)"});
+        m_first = addTask("Która z wymienionych miejscowości była pierwszą stolicą Polski?", "C", 1);
+        m_second = addTask("Nad jaką rzeką leży Kraków?", "B", QVariant());
+        m_data->executeWrite({QStringLiteral("INSERT INTO HISTORIA (ID, NR_ZADANIA, DATA, LATWOSC, MOC, OPUSZCZENIA) VALUES "
+                                             "(GEN_ID(IDAUTOH, 1), %1, '2024-05-10', 62, 0.41, 3)").arg(m_first)});
+        m_data->database().commitRetaining();
+        QVERIFY(m_data->OtworzBazy());
+    }
+
+    // The first task with its texts, its key box ticked and green, its history and classification.
+    void showsTheCurrentTask()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Baza zadań testowych"));
+        QCOMPARE(w->DBText1->text(), QString::number(m_first));
+        QCOMPARE(w->MemoT->toPlainText(), QStringLiteral("Która z wymienionych miejscowości była pierwszą stolicą Polski?"));
+        QCOMPARE(w->Memo[2]->toPlainText(), QStringLiteral("Gniezno"));
+        QVERIFY(w->Check[2]->isChecked());
+        QVERIFY(!w->Check[1]->isChecked());
+        QVERIFY(w->Check[3]->isVisibleTo(w) && !w->Check[4]->isVisibleTo(w));
+        QCOMPARE(w->DBLookupComboBoxA->currentText(), QStringLiteral("Nowak"));
+        QCOMPARE(w->DBLookupComboBoxG->currentText(), QStringLiteral("Tekst o Wiśle"));
+        QCOMPARE(w->LabelIle->text(), QStringLiteral("1"));
+        QCOMPARE(w->DBGrid1->rowCount(), 1);
+        QCOMPARE(w->EdDataZadania->text(), QStringLiteral("7.03.2024"));
+        w->NavNext->trigger();
+        QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        QCOMPARE(w->Memo[1]->toPlainText(), QStringLiteral("Kraków"));
+        QVERIFY(w->Check[1]->isChecked());
+        QCOMPARE(w->LabelIle->text(), QStringLiteral("0"));
+        QCOMPARE(w->DBGrid1->rowCount(), 0);
+
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            w->NavFirst->trigger();
+            w->resize(1000, 720);
+            QApplication::processEvents();
+            QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
+        }
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+    }
+
+    // Typing puts the task into editing; the close query stores it on Yes, drops it on No, and
+    // Cancel keeps the window.
+    void closeQuery_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Yes stores the change") << int(Yes) << true << true;
+        QTest::newRow("No drops it") << int(No) << false << true;
+        QTest::newRow("Cancel keeps the window") << int(Cancel) << false << false;
+    }
+    void closeQuery()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        QFETCH(bool, closed);
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QByteArray before = this->stored(m_first, "PYTANIE").toByteArray();
+        w->MemoT->moveCursor(QTextCursor::End);
+        w->MemoT->insertPlainText(QStringLiteral(" (wybierz jedną)"));
+        QVERIFY(q().editing());
+        p.answer(Button(answer));
+        QPointer<TFrmBaza> alive(w);
+        w->close();
+        QApplication::processEvents();
+        QCOMPARE(p.texts(), QStringList{QString::fromUtf8(datamsg::kStoreQuestion)});
+        QCOMPARE(!alive, closed);
+        const QString text = rtf::plainText(this->stored(m_first, "PYTANIE").toByteArray());
+        QCOMPARE(text.endsWith(QStringLiteral(" (wybierz jedną)")), stored);
+        if (!stored)
+            QCOMPARE(this->stored(m_first, "PYTANIE").toByteArray(), before);
+        if (alive) {
+            q().cancel();
+            closeEditor(w);
+        }
+        if (stored) {
+            m_data->executeWrite({QStringLiteral("UPDATE ZADANIA SET PYTANIE = :P WHERE ID = %1").arg(m_first)});
+        }
+    }
+
+    // The navigator's insert: an empty new task is not followed by another; a changed one is
+    // stored first (after the question), and the next takes its classification but not its group.
+    void navigatorInsert()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const int before = taskCount();
+        w->NavInsert->trigger();
+        QCOMPARE(q().state(), DatasetState::Insert);
+        QCOMPARE(q().value("NR_DZIALU").toInt(), 1);
+        QVERIFY(q().isNull("NR_GRUPY"));
+        w->NavInsert->trigger();  // empty: nothing more
+        QCOMPARE(q().state(), DatasetState::Insert);
+        w->MemoT->insertPlainText(QStringLiteral("Ile województw ma Polska?"));
+        for (int k = 0; k < 4; ++k)
+            w->Memo[size_t(k)]->insertPlainText(QString::number(14 + k));
+        w->Check[2]->click();
+        p.answer(Yes);  // the store question
+        w->NavInsert->trigger();
+        QCOMPARE(p.texts().join(" | "), QString::fromUtf8(datamsg::kStoreQuestion));
+        QCOMPARE(taskCount(), before + 1);
+        QCOMPARE(q().state(), DatasetState::Insert);
+        QCOMPARE(q().value("NR_AUTORA").toInt(), 1);
+        q().cancel();
+        closeEditor(w);
+        QCOMPARE(m_data->database().scalar("SELECT KLUCZ FROM ZADANIA WHERE ID NOT IN (11, 12)").toString(), QStringLiteral("C"));
+        m_data->executeWrite({"DELETE FROM ZADANIA WHERE ID NOT IN (11, 12)"});
+    }
+
+    void numberSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0" << "Niepoprawny identyfikator.";
+        QTest::newRow("letters") << "abc" << "Niepoprawny identyfikator.";
+        QTest::newRow("missing") << "99999" << "W bazie nie ma zadania o podanym identyfikatorze";
+        QTest::newRow("the second task") << "SECOND" << "";
+    }
+    void numberSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        p.answerInput(QString(typed).replace("SECOND", QString::number(m_second)));
+        w->ToolZnajdz->trigger();
+        QCOMPARE(p.inputPrompts, QStringList{QStringLiteral("Podaj identyfikator zadania:")});
+        QCOMPARE(p.texts().join(" | "), message);
+        if (message.isEmpty())
+            QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        closeEditor(w);
+    }
+
+    // The commands whose windows are not there yet say so, and the add-to-test command names the
+    // window it needs.
+    void commandsWaitingForTheirWindows()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        w->ButtonDodajDoBTestu->trigger();
+        QCOMPARE(p.texts().join(" | "), QStringLiteral("Wykonanie tego polecenia wymaga otwarcia okna \"Utwórz test\""));
+        closeEditor(w);
+    }
+};
+
+QTEST_MAIN(TstTaskEditor)
+#include "tst_task_editor.moc"
