@@ -7,6 +7,7 @@
 #include "rtf/TextDocumentBridge.h"
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -72,9 +73,11 @@ QColor colourOf(tasks::Shade s, const QPalette &p)
 
 void paint(QWidget *w, tasks::Shade s)
 {
+    // The system colours come from the application's palette: the widget's own may be green still.
+    const QPalette system = QApplication::palette(w);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, colourOf(s, w->palette()));
-    p.setColor(QPalette::Button, colourOf(s, w->palette()));
+    p.setColor(QPalette::Base, colourOf(s, system));
+    p.setColor(QPalette::Button, colourOf(s, system));
     w->setPalette(p);
 }
 
@@ -326,7 +329,11 @@ void TFrmBaza::buildSide(QWidget *side)
     ButtonDodajBMP = new QPushButton(QStringLiteral("Dodaj ilustrację"), GroupBMP);
     ButtonUsunBMP = new QPushButton(QStringLiteral("Usuń ilustrację"), GroupBMP);
     SpeedZapiszBMP = listButton(GroupBMP, QStringLiteral("SpeedZapiszBMP"), QStringLiteral("Eksport ilustracji"));
+    SpeedZapiszBMP->setText(QStringLiteral("Eksport"));
+    SpeedZapiszBMP->setFixedWidth(QWIDGETSIZE_MAX);
     SpeedPodglad = listButton(GroupBMP, QStringLiteral("SpeedPodglad"), QStringLiteral("Podgląd ilustracji"));
+    SpeedPodglad->setText(QStringLiteral("Podgląd"));
+    SpeedPodglad->setFixedWidth(QWIDGETSIZE_MAX);
     pics->addWidget(Image1, 0, 0, 3, 1);
     pics->addWidget(ScrollBMP, 0, 1, 3, 1);
     pics->addWidget(ButtonDodajBMP, 0, 2, 1, 2);

@@ -5,6 +5,9 @@
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
 #include <QAction>
+#include <QBuffer>
+#include <QGroupBox>
+#include <QPainter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +102,25 @@ private Q_SLOTS:
         m_second = addTask("Nad jaką rzeką leży Kraków?", "B", QVariant());
         m_data->executeWrite({QStringLiteral("INSERT INTO HISTORIA (ID, NR_ZADANIA, DATA, LATWOSC, MOC, OPUSZCZENIA) VALUES "
                                              "(GEN_ID(IDAUTOH, 1), %1, '2024-05-10', 62, 0.41, 3)").arg(m_first)});
+        // A picture of the first task: a map-like drawing stored as JPEG.
+        QImage map(160, 100, QImage::Format_RGB32);
+        map.fill(QColor(0xE8, 0xF0, 0xD8));
+        {
+            QPainter paint(&map);
+            paint.setPen(QPen(QColor(0x30, 0x60, 0xC0), 4));
+            paint.drawLine(10, 80, 70, 50);
+            paint.drawLine(70, 50, 150, 20);
+            paint.setBrush(Qt::red);
+            paint.drawEllipse(QPoint(60, 54), 5, 5);
+        }
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        map.save(&jpeg, "JPG");
+        fb::Statement pic(m_data->database().transaction(),
+                          "INSERT INTO BITMAPY (ID, NR_ZADANIA, BITMAPA) VALUES (GEN_ID(IDAUTOB, 1), :ID, :B)");
+        pic.set("ID", m_first);
+        pic.set("B", jpeg.data());
+        pic.execute();
         m_data->database().commitRetaining();
         QVERIFY(m_data->OtworzBazy());
     }
@@ -120,12 +142,19 @@ private Q_SLOTS:
         QCOMPARE(w->LabelIle->text(), QStringLiteral("1"));
         QCOMPARE(w->DBGrid1->rowCount(), 1);
         QCOMPARE(w->EdDataZadania->text(), QStringLiteral("7.03.2024"));
+        QCOMPARE(w->GroupBMP->title(), QStringLiteral("Dołączone ilustracje: 1"));
+        QVERIFY(w->Image1->pixmap().width() > 0);
         w->NavNext->trigger();
         QCOMPARE(w->DBText1->text(), QString::number(m_second));
         QCOMPARE(w->Memo[1]->toPlainText(), QStringLiteral("Kraków"));
         QVERIFY(w->Check[1]->isChecked());
         QCOMPARE(w->LabelIle->text(), QStringLiteral("0"));
         QCOMPARE(w->DBGrid1->rowCount(), 0);
+
+        // Back on the first task only its own key variant is green.
+        w->NavFirst->trigger();
+        QCOMPARE(w->Memo[1]->palette().color(QPalette::Base), QApplication::palette(w->Memo[1]).color(QPalette::Base));
+        QCOMPARE(w->Memo[2]->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
 
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
