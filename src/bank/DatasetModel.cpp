@@ -144,7 +144,9 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!m_ds || role != Qt::EditRole || !index.isValid())
         return false;
-    if (!m_ds->moveTo(index.row()))
+    // A cell of the row being edited or added is typed into that row: moving there first would
+    // store it half-typed, or drop a row just added before anything was typed into it.
+    if (index.row() != m_ds->currentRow() && !m_ds->moveTo(index.row()))
         return false;
     m_ds->setValue(m_ds->fieldNames().at(fieldOfColumn(index.column())), value);
     return true;

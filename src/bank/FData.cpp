@@ -29,7 +29,11 @@ QString postRefused(const QString &serverText)
     // "must have a value". Both mean the entry was left empty.
     if (serverText.contains(QLatin1String("must have a value")) || serverText.contains(QLatin1String("*** null ***")))
         return QString::fromUtf8(kEmptyName);
-    return QString::fromUtf8(kNameUsed);
+    // Only a name already used reads as one; a lock held by another user or a missing privilege
+    // keeps the server's own reason.
+    if (serverText.contains(QLatin1String("UNIQUE KEY constraint")))
+        return QString::fromUtf8(kNameUsed);
+    return {};
 }
 
 }
@@ -204,8 +208,11 @@ void TFrData::wireLists()
         ds->setPostErrorTranslator(&datamsg::postRefused);
     for (Dataset *ds : m_all) {
         const QString text = datamsg::deleteRefused(ds->name());
+        // Only a row still referred to gets the list's message; any other refusal keeps its reason.
         if (!text.isEmpty())
-            ds->setDeleteErrorTranslator([text](const QString &) { return text; });
+            ds->setDeleteErrorTranslator([text](const QString &server) {
+                return server.contains(QLatin1String("FOREIGN KEY")) ? text : QString();
+            });
     }
     connect(IBDataSet_T, &Dataset::newRecord, this, [this] {
         IBDataSet_T->setValue(QStringLiteral("ILEWARIANTOW"), 1);

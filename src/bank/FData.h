@@ -75,6 +75,7 @@ public:
     TaskEditorLink *taskEditor() const { return m_editor; }
     void setTestBuilder(TestBuilderLink *builder) { m_builder = builder; }
     void setSelectionGrids(SelectionGrids *grids) { m_grids = grids; }
+    SelectionGrids *selectionGrids() const { return m_grids; }
     void setSchemaWindowOpen(bool open) { m_schemaWindow = open; }
     // Set around saves that must not ask (events, idle supervision, the editor's own save, spell check).
     StoreSwitches &switches() { return m_switches; }

@@ -36,12 +36,14 @@ void TFrData::JestBitmapa(PictureWindow &w, const QString &tableAndFilter, const
 {
     w.clearImage();
     w.setPictureButtonsEnabled(false);
-    if (QueryZB->isEmpty()) {
+    // Task pictures live in IBDataSet_B, group pictures in IBDataSet_BG. A group has its pictures
+    // whether or not the bank has any task yet.
+    const bool group = tableAndFilter.startsWith(QLatin1String("BITMAPYGRUP"));
+    if (!group && QueryZB->isEmpty()) {
         w.setPictureScrollBar(false, 0);
         return;
     }
-    // Task pictures live in IBDataSet_B, group pictures in IBDataSet_BG.
-    Dataset *pics = tableAndFilter.startsWith(QLatin1String("BITMAPYGRUP")) ? IBDataSet_BG : IBDataSet_B;
+    Dataset *pics = group ? IBDataSet_BG : IBDataSet_B;
     pics->setSelectSQL({QStringLiteral("SELECT * FROM ") + tableAndFilter + (id.isNull() ? QStringLiteral("0") : id.toString())
                         + QStringLiteral(" ORDER BY ID ASC")});
     pics->open();

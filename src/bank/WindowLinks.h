@@ -57,6 +57,11 @@ public:
     virtual Dataset *gridDataset(const QString &gridName) = 0;
     virtual void tickCurrentRow(const QString &gridName) = 0;
     virtual void tickAllRows(const QString &gridName) = 0;
+    // Around the re-marking after a list editor closed: the window is being brought up to date,
+    // then offers PanelAkt ("Aktualizuj selekcję").
+    virtual void beginRefresh() {}
+    virtual void showUpdatePanel() {}
+    virtual void endRefresh() {}
 };
 
 // The rows marked in the selection window's grids at the last selection (IDs).

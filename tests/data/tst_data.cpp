@@ -239,14 +239,14 @@ void TestData::readOnlyHasNoWriteStatements()
     }
     ScriptedPrompter p;
     QVERIFY(d.OtworzBazy());
-    // A post fails: the list datasets show their translation, the task dataset the plain refusal.
+    // A post fails with its own reason: a missing privilege is no duplicate name.
     QVERIFY(d.IBDataSet_A->append());
     d.IBDataSet_A->setValue("NAZWISKO", QStringLiteral("Kowalski"));
     try {
         d.IBDataSet_A->post();
         QFAIL("posted without an insert statement");
-    } catch (const UserError &e) {
-        QCOMPARE(e.text(), QString::fromUtf8(datamsg::kNameUsed));
+    } catch (const fb::Error &e) {
+        QVERIFY(e.text() != QString::fromUtf8(datamsg::kNameUsed));
     }
     QVERIFY(d.IBDataSet_A->editing());
     d.IBDataSet_A->cancel();
