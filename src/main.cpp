@@ -9,6 +9,7 @@
 #include "bank/FData.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "tasks/FKalendarz.h"
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
         QApplication::quit();
     });
     // The date picker and the printing-progress window join here, hidden until needed.
+    TFrmKalendarz FrmKalendarz;  // the one shared picker: TFrmKalendarz::shared()
 
     state.RememberAsLocal = true;
     state.HistoryTags.clear();

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "bank/FData.h"
 #include "tasks/FBaza.h"
+#include "tasks/FSlowniki.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include <QApplication>
@@ -263,9 +264,18 @@ void TFrmMain::connectCommands()
     on(Automatyczniesprawdzajdostpnoaktualizacji1, [this, &s] {
         toggle(Automatyczniesprawdzajdostpnoaktualizacji1, s.AutoUpdateCheck, setting::AutoUpdateCheck);
     });
+    // The list editors; the topics only through the sections editor, which the notice says.
+    const QList<QPair<QAction *, tasks::ListKind>> lists{{Autorzy1, tasks::ListKind::Authors}, {Dziay1, tasks::ListKind::Sections},
+                                                         {Poziomy1, tasks::ListKind::Levels}, {Standardy1, tasks::ListKind::Standards},
+                                                         {ypy1, tasks::ListKind::Types}, {GrupyZada1, tasks::ListKind::Groups}};
+    for (const auto &[item, kind] : lists)
+        on(item, [this, kind] {
+            if (m_data)
+                tasks::openListEditor(*m_data, kind, tasks::noListEditorHost(), this);
+        });
     on(ematy1, [this] {
-        Prompter::current().show({Prompter::titleCaption(), mainmsg::TopicsOnlyFromSections, Icon::None, Ok, Ok, true});
-        notAvailable();  // the list editor on the sections
+        if (m_data)
+            tasks::openTopicsFromMenu(*m_data, tasks::noListEditorHost(), this);
     });
     on(cmOprogramie, [this] {
         QPointer<TAboutBox> about = new TAboutBox(false, this);
@@ -287,8 +297,7 @@ void TFrmMain::connectCommands()
     for (QAction *a : {Sp_otworz, Sp_BazSel, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
                        WykonajplikiRAWdoredystrybucji1, cm_zpliku, cm_statystyki, Sprawdpisowni1,
-                       Szukajpodobnych1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Autorzy1, Dziay1, Poziomy1,
-                       Standardy1, ypy1, GrupyZada1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       Szukajpodobnych1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

@@ -15,9 +15,6 @@ bool isBankFileName(const QString &fileName);
 namespace mainmsg {
 inline const QString OpenOtherBank = QStringLiteral("Otworzyć inną bazę Pytalnik?\n");
 inline const QString CloseProgram = QStringLiteral("Zakończyć pracę programu?");
-inline const QString TopicsOnlyFromSections = QStringLiteral(
-    "Edycja listy tematów możliwa jest tylko po wejściu w okno edycji działów.\n"
-    "Po wybraniu działu należy skorzystać z dodatkowego przycisku edycji tematów.");
 inline const QString CleanupQuestion = QStringLiteral(
     "Zostanie sprawdzona treść zadań objętych selekcją.\n"
     "Wszystkie spacje lub puste wiersze przed lub po treści pytań i wariantów odpowiedzi zostaną usunięte.\n"

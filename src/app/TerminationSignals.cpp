@@ -1,4 +1,5 @@
 #include "TerminationSignals.h"
+#include "fb/Firebird.h"
 #include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         if (::read(g_pair[1], &byte, 1) == 1)
             Q_EMIT received(int(byte));
     });
+    fb::leaveSignalsToProgram();
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);

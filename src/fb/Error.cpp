@@ -19,6 +19,23 @@ QString statusText(const void *status)
     return pyt::fromAnsi(QByteArrayView(buf, qstrnlen(buf, sizeof buf))).trimmed();
 }
 
+namespace {
+int refuseSignalShutdown(int reason, int, void *)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+}
+
+void leaveSignalsToProgram()
+{
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status = {};
+        fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    }();
+    (void)registered;
+}
+
 namespace detail {
 
 Firebird::IMaster *master()

@@ -159,5 +159,9 @@ bool isIdentifier(const QString &name);
 QString parseNamedParams(const QString &sql, QStringList *names);
 // The text of the status vector as the client library formats it.
 QString statusText(const void *status);
+// The client library shuts every attachment down when the process gets SIGINT or SIGTERM, racing
+// whatever the program does about the signal itself. A program that closes in order on those
+// signals calls this once: the library then leaves its attachments to that close.
+void leaveSignalsToProgram();
 
 }

@@ -106,6 +106,7 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     m_link = std::make_unique<Link>(*this);
+    m_listHost = std::make_unique<ListHost>(*this);
     m_data.setTaskEditor(m_link.get());
     connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
     connectCommands();

@@ -79,6 +79,7 @@ protected:
 
 private:
     class Link;
+    class ListHost;
     TFrmBaza(pyt::bank::TFrData &data, QWidget *parent);
     void build();          // FBaza.cpp: the controls
     void buildSide(QWidget *side);
@@ -102,6 +103,7 @@ private:
     pyt::bank::TFrData &m_data;
     std::unique_ptr<pyt::tasks::KeyBoxModel> m_view;
     std::unique_ptr<Link> m_link;
+    std::unique_ptr<ListHost> m_listHost;
     pyt::tasks::EditingHost m_noHost;
     pyt::tasks::EditingHost *m_host = &m_noHost;
     std::unique_ptr<pyt::tasks::TextSearch> m_search;

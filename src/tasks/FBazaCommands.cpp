@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "rtf/TextDocumentBridge.h"
 #include "rtf/Writer.h"
+#include "tasks/FSlowniki.h"
 #include "tasks/History.h"
 #include <QAction>
 #include <QCheckBox>
@@ -81,14 +82,31 @@ void TFrmBaza::connectCommands()
     on(ButtonDodajDoBTestu, [] { throw UserError(QString::fromUtf8(tasks::editmsg::kNeedsTestBuilder), kCaption); });
     for (QAction *a : {ToolPomoc, ToolCzytaj, ToolStatystyka, ToolPodobne, ToolSpellCheck})
         on(a, notYet);
-    for (QPushButton *b : {SpeedTypy, SpeedListaPoziomy, SpeedListaStandardy, SpeedAutorzy, SpeedDzialy, SpeedDD, SpeedGrupa,
-                           Button3, SpeedPodglad})
+    // The list buttons open their list editor; when it closes the lookups are read again.
+    const QList<QPair<QPushButton *, tasks::ListKind>> lists{
+        {SpeedTypy, tasks::ListKind::Types},         {SpeedListaPoziomy, tasks::ListKind::Levels},
+        {SpeedListaStandardy, tasks::ListKind::Standards}, {SpeedAutorzy, tasks::ListKind::Authors},
+        {SpeedDzialy, tasks::ListKind::Sections},    {SpeedDD, tasks::ListKind::Topics},
+        {SpeedGrupa, tasks::ListKind::Groups}};
+    for (const auto &[button, kind] : lists)
+        click(button, [this, kind] { tasks::openListEditor(m_data, kind, *m_listHost, this); });
+    for (QPushButton *b : {Button3, SpeedPodglad})
         click(b, notYet);
     click(ButtonDodajBMP, [this, &q] {
         if (q.currentRow() >= 0 && m_data.DodajBMP(*m_data.IBDataSet_B, q))
             m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
     });
     click(SpeedZapiszBMP, [this] { m_data.ZapiszBMP(*m_data.IBDataSet_B); });
+    click(ButtonUsunBMP, [this, &q] {
+        Dataset &pics = *m_data.IBDataSet_B;
+        if (!pics.isOpen() || pics.currentRow() < 0
+            || !Prompter::current().yesNo(QStringLiteral("Nieodwracalne usunięcie ilustracji - kontynuować?"), Icon::Warning))
+            return;
+        pics.remove();
+        m_data.database().commitRetaining();
+        ScrollBMP->setValue(0);
+        m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
+    });
     connect(ScrollBMP, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_data.IBDataSet_B->moveTo(v))
             m_data.PokazBitmape(*m_link, *m_data.IBDataSet_B);

@@ -3,6 +3,7 @@
 // window's own repaints on top, and the picture view.
 #include "FBaza.h"
 #include "bank/WindowLinks.h"
+#include "tasks/ListEditorHost.h"
 #include "tasks/TaskRules.h"
 #include <QLabel>
 #include <QPixmap>
@@ -67,6 +68,21 @@ public:
         m_w.ScrollBMP->setMaximum(maximum);
     }
     void setPictureCaption(const QString &caption) override { m_w.GroupBMP->setTitle(caption); }
+
+private:
+    TFrmBaza &m_w;
+};
+
+// What a list editor opened from the task editor asks of it: the lookups read again when it closes.
+class TFrmBaza::ListHost : public pyt::tasks::ListEditorHost {
+public:
+    explicit ListHost(TFrmBaza &w) : m_w(w) {}
+    void refreshLevels() override { m_w.fillLookups(); }
+    void listClosed(pyt::tasks::ListKind) override
+    {
+        m_w.fillLookups();
+        m_w.refresh();
+    }
 
 private:
     TFrmBaza &m_w;

@@ -11,6 +11,8 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "tasks/FSlowniki.h"
+#include "tasks/ListRules.h"
 #include "platform/Prompter.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace pyt;
@@ -509,9 +512,18 @@ private Q_SLOTS:
         ScriptedPrompter p;
         Window win;
         win.show();
+        // …and the sections editor opens (modal), from which the topics are edited.
+        QString opened;
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget *lists = tasks::openListEditorWindow()) {
+                opened = lists->windowTitle();
+                lists->close();
+            }
+        });
         win.w.ematy1->trigger();
-        QCOMPARE(p.texts().value(0), mainmsg::TopicsOnlyFromSections);
-        QCOMPARE(p.texts().value(1), mainmsg::NotAvailable);
+        QCOMPARE(p.texts(), QStringList{QString::fromUtf8(tasks::listmsg::kTopicsFromSections)});
+        QCOMPARE(opened, QStringLiteral("Edycja list"));
+        QVERIFY(!tasks::openListEditorWindow());
         // A toggle writes its setting at once.
         const bool before = appState().KopieTMP;
         win.w.KopiebezpieczestwaTMP->trigger();

@@ -284,6 +284,27 @@ private Q_SLOTS:
         QCOMPARE(refusing.rows(), QStringList());
         QVERIFY(!e.stored);
     }
+
+    void screenshots()
+    {
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("PYTALNIK_SCREENSHOT_DIR not set");
+        TFormsepa::SeparatorPol = QLatin1Char(';');
+        TFormsepa s;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(s.grab().save(shots + QStringLiteral("/separator.png")));
+        TFormstop stop;
+        stop.setWindowTitle(Prompter::sectionCaption());
+        stop.Label1->setText(QStringLiteral("Wczytywanie danych. Proszę czekać."));
+        stop.Button1->hide();
+        stop.ProgressBar1->setMaximum(40);
+        stop.ProgressBar1->setValue(17);
+        stop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stop));
+        QVERIFY(stop.grab().save(shots + QStringLiteral("/import-progress.png")));
+    }
 };
 
 QTEST_MAIN(TstStatImport)

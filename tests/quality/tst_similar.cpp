@@ -233,7 +233,10 @@ private Q_SLOTS:
         QVERIFY(!one.pairs.isEmpty());
         QVERIFY(one.pairs == four.pairs);
         QCOMPARE(one.targets, four.targets);
-        QCOMPARE(one.progress, four.progress);
+        // Stopping at the first pair, other threads may have walked further: only a full walk
+        // counts the same work.
+        if (options.RadioAkcja != 0)
+            QCOMPARE(one.progress, four.progress);
     }
 
     void gathering()

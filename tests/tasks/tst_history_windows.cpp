@@ -171,6 +171,23 @@ private Q_SLOTS:
         QVERIFY2(p.texts().first().startsWith("Błąd wczytywania.\n"), qPrintable(p.texts().first()));
         QCOMPARE(m_bank.rows(), QStringList());
     }
+
+    void screenshots()
+    {
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("PYTALNIK_SCREENSHOT_DIR not set");
+        m_picker->SetDate(QDate(2024, 3, 7));
+        m_picker->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
+        QVERIFY(m_picker->grab().save(shots + QStringLiteral("/date-picker.png")));
+        m_picker->hide();
+        TFrmAddHist w(m_bank.data.get());
+        w.dane(1204, 62, QDate(2024, 3, 7), 0.38, 4);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(shots + QStringLiteral("/history-entry.png")));
+    }
 };
 
 QTEST_MAIN(TstHistoryWindows)

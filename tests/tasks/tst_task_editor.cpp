@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,6 +259,24 @@ private Q_SLOTS:
         QCOMPARE(p.texts().join(" | "), message);
         if (message.isEmpty())
             QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        closeEditor(w);
+    }
+
+    // "Usuń ilustrację" asks first; No keeps the picture, Yes removes it from the bank.
+    void removePicture()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->GroupBMP->title(), QStringLiteral("Dołączone ilustracje: 1"));
+        p.answer(No);
+        w->ButtonUsunBMP->click();
+        QCOMPARE(m_data->database().scalar(QStringLiteral("SELECT COUNT(*) FROM BITMAPY WHERE NR_ZADANIA = %1").arg(m_first)).toInt(), 1);
+        p.answer(Yes);
+        w->ButtonUsunBMP->click();
+        QCOMPARE(p.texts(), QStringList(2, QStringLiteral("Nieodwracalne usunięcie ilustracji - kontynuować?")));
+        QCOMPARE(m_data->database().scalar(QStringLiteral("SELECT COUNT(*) FROM BITMAPY WHERE NR_ZADANIA = %1").arg(m_first)).toInt(), 0);
+        QCOMPARE(w->GroupBMP->title(), QStringLiteral("Dołączone ilustracje: 0"));
+        QVERIFY(!w->ButtonUsunBMP->isEnabled());
         closeEditor(w);
     }
 
