@@ -273,6 +273,15 @@ void TFrmMain::connectCommands()
             if (m_data)
                 tasks::openListEditor(*m_data, kind, tasks::noListEditorHost(), this);
         });
+    // Commands of the task editor, opened first.
+    on(cm_statystyki, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolStatystyka->trigger();
+    });
+    on(Szukajpodobnych1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolPodobne->trigger();
+    });
     on(ematy1, [this] {
         if (m_data)
             tasks::openTopicsFromMenu(*m_data, tasks::noListEditorHost(), this);
@@ -296,8 +305,7 @@ void TFrmMain::connectCommands()
     // The windows these open come with later releases; until then they say so.
     for (QAction *a : {Sp_otworz, Sp_BazSel, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, cm_statystyki, Sprawdpisowni1,
-                       Szukajpodobnych1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

@@ -1,6 +1,7 @@
 // The main window's commands that reach the bank: opening, creating and switching banks, dropped
 // files, show-task requests, the clean-up of task texts and the orderly close.
 #include "FMain.h"
+#include "app/SimilarPlace.h"
 #include "FMainHost.h"
 #include "app/AppState.h"
 #include "app/BankName.h"
@@ -233,8 +234,11 @@ TFrmBaza *TFrmMain::openTaskEditor()
         return nullptr;
     const bool fresh = !TFrmBaza::current();
     TFrmBaza *editor = TFrmBaza::open(*m_data, this);
-    if (fresh)
+    if (fresh) {
         registerWindow(editor);
+        static SimilarPlace similarPlace;  // reads and writes only the settings' geometry
+        editor->setSimilarHost(&similarPlace);
+    }
     return editor;
 }
 

@@ -8,6 +8,7 @@
 #include "tasks/KeyBoxModel.h"
 #include "tasks/TaskEditing.h"
 #include "tasks/TextSearch.h"
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -28,8 +29,10 @@ class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class QToolBar;
+class TFrmAddHist;
 
 namespace pyt::bank { class TFrData; }
+namespace pyt::quality { class SimilarWindowHost; }
 
 class TFrmBaza : public QWidget {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     void PokazZadanie(int id);
     void UstawZoom(int zoom);  // 100 … 200
     void setEditingHost(pyt::tasks::EditingHost *host) { m_host = host ? host : &m_noHost; }
+    // The program's side of the similar-task search (its place, the test builder).
+    void setSimilarHost(pyt::quality::SimilarWindowHost *host) { m_similarHost = host; }
 
     QToolBar *ToolBar1;
     QAction *ToolZamknij, *ToolPomoc, *ToolCzytaj, *ToolStatystyka, *ToolZnajdz, *ToolZnajdzTekst, *ToolCzcionka,
@@ -99,6 +104,10 @@ private:
     void searchNumber();
     void searchText();
     void closeWindow();
+    void addHistoryEntry();    // FBazaHistory.cpp
+    void chooseTaskDate();
+    void importStatistics();
+    void findSimilar();
 
     pyt::bank::TFrData &m_data;
     std::unique_ptr<pyt::tasks::KeyBoxModel> m_view;
@@ -107,6 +116,10 @@ private:
     pyt::tasks::EditingHost m_noHost;
     pyt::tasks::EditingHost *m_host = &m_noHost;
     std::unique_ptr<pyt::tasks::TextSearch> m_search;
+    pyt::quality::SimilarWindowHost *m_similarHost = nullptr;
+    QPointer<TFrmAddHist> m_addHist;
+    QDate m_dataHistorii;  // the date proposed for the next history entry; none when the window opens
+    bool m_detached = false;  // the statistics import runs through all lines: the controls wait
     int m_zoom = 100;
     int m_picture = 0;
     bool m_loading = false;

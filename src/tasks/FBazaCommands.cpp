@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +81,9 @@ void TFrmBaza::connectCommands()
             refresh();
     });
     on(ButtonDodajDoBTestu, [] { throw UserError(QString::fromUtf8(tasks::editmsg::kNeedsTestBuilder), kCaption); });
-    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolStatystyka, ToolPodobne, ToolSpellCheck})
+    on(ToolStatystyka, [this] { importStatistics(); });
+    on(ToolPodobne, [this] { findSimilar(); });
+    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolSpellCheck})
         on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
@@ -90,8 +93,9 @@ void TFrmBaza::connectCommands()
         {SpeedGrupa, tasks::ListKind::Groups}};
     for (const auto &[button, kind] : lists)
         click(button, [this, kind] { tasks::openListEditor(m_data, kind, *m_listHost, this); });
-    for (QPushButton *b : {Button3, SpeedPodglad})
-        click(b, notYet);
+    click(Button3, [this] { addHistoryEntry(); });
+    click(SpeedKalendarz, [this] { chooseTaskDate(); });
+    click(SpeedPodglad, notYet);
     click(ButtonDodajBMP, [this, &q] {
         if (q.currentRow() >= 0 && m_data.DodajBMP(*m_data.IBDataSet_B, q))
             m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
@@ -305,8 +309,14 @@ void TFrmBaza::UstawZoom(int zoom)
 
 bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == EdDataZadania && e->type() == QEvent::MouseButtonDblClick)
-        Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true});
+    if (watched == EdDataZadania) {
+        const auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
+        if (e->type() == QEvent::MouseButtonDblClick
+            || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() & Qt::ControlModifier)) {
+            run([this] { chooseTaskDate(); });
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, e);
 }
 

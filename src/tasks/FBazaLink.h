@@ -23,7 +23,9 @@ public:
     void taskShown() override
     {
         TaskRules::taskShown();
-        m_w.refresh();
+        // Called from the dataset's scroll notice: a failed read is shown here, never thrown on.
+        if (!m_w.m_detached)
+            m_w.run([this] { m_w.refresh(); });
     }
     void typeChanged() override
     {

@@ -1,6 +1,11 @@
 // The task editor window offscreen on a real embedded bank, driven through its controls with a
 // scripted prompter: showing a task, typing, the navigator, the number search, closing.
 #include "../data/DataTestHelpers.h"
+#include "ModalDriver.h"
+#include "quality/FKlony.h"
+#include "tasks/FAddHist.h"
+#include "tasks/FKalendarz.h"
+#include "import/statsepa.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
@@ -38,6 +43,19 @@ class TstTaskEditor : public QObject {
     BankSession m_session;
     std::unique_ptr<TFrData> m_data;
     int m_first = 0, m_second = 0;
+    std::unique_ptr<TFrmKalendarz> m_picker;
+    using Driver = histtest::ModalDriver;
+
+    int historyCount(int task)
+    {
+        m_data->database().commitRetaining();
+        return m_data->database().scalar(QStringLiteral("SELECT COUNT(*) FROM HISTORIA WHERE NR_ZADANIA = %1").arg(task)).toInt();
+    }
+    void dropHistorySince(int rows)
+    {
+        m_data->executeWrite({QStringLiteral("DELETE FROM HISTORIA WHERE ID > %1").arg(rows)});
+        m_data->database().commitRetaining();
+    }
 
     Dataset &q() { return *m_data->QueryZB; }
     QVariant stored(int id, const QString &field)
@@ -124,6 +142,7 @@ private Q_SLOTS:
         pic.execute();
         m_data->database().commitRetaining();
         QVERIFY(m_data->OtworzBazy());
+        m_picker = std::make_unique<TFrmKalendarz>();
     }
 
     // The first task with its texts, its key box ticked and green, its history and classification.
@@ -288,6 +307,121 @@ private Q_SLOTS:
         TFrmBaza *w = openEditor();
         w->ButtonDodajDoBTestu->trigger();
         QCOMPARE(p.texts().join(" | "), QStringLiteral("Wykonanie tego polecenia wymaga otwarcia okna \"Utwórz test\""));
+        closeEditor(w);
+    }
+
+    // "Dodaj wpis historii" proposes today, then the date of the last entry added; the entry is
+    // stored for the current task and the averages follow. "Nie" stores nothing.
+    void historyEntries()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const int before = m_data->database().scalar(QStringLiteral("SELECT MAX(ID) FROM HISTORIA")).toInt();
+        Driver d;
+        QStringList proposed;
+        auto fill = [&](const QString &date, const QString &easy, QPushButton *TFrmAddHist::*button) {
+            d.on<TFrmAddHist>([=, &proposed](TFrmAddHist *h) {
+                proposed << h->EdData->text() + (h->ButtonWszystkie->isVisible() ? "+Wszystkie" : "");
+                if (!date.isEmpty())
+                    h->EdData->setText(date);
+                h->EdLatwosc->setText(easy);
+                h->EdMoc->setText(QStringLiteral("0.3"));
+                (h->*button)->click();
+            });
+        };
+        fill({}, "55", &TFrmAddHist::ButtonTak);
+        w->Button3->click();
+        fill("1.02.2024", "40", &TFrmAddHist::ButtonTak);
+        w->Button3->click();
+        fill({}, "10", &TFrmAddHist::ButtonNie);
+        w->Button3->click();
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+        QCOMPARE(proposed, (QStringList{tasks::shortDate(QDate::currentDate()), tasks::shortDate(QDate::currentDate()), "1.02.2024"}));
+        QCOMPARE(historyCount(m_first), 3);
+        QCOMPARE(w->LabelIle->text(), QStringLiteral("3"));
+        QCOMPARE(w->DBGrid1->rowCount(), 3);
+        QVERIFY(p.texts().isEmpty());
+        closeEditor(w);
+        dropHistorySince(before);
+    }
+
+    // The creation date from the picker: a future date is refused and changes nothing; a past one
+    // puts the task into editing with the new date.
+    void creationDateFromThePicker()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        Driver d;
+        auto pick = [&d](const QDate &date) {
+            d.on<TFrmKalendarz>([date](TFrmKalendarz *k) {
+                QCOMPARE(k->GetDate(), QDate::currentDate());
+                k->Edit1->setText(date.toString(Qt::ISODate));
+                k->ButtonOK->click();
+            });
+        };
+        pick(QDate::currentDate().addDays(1));
+        w->SpeedKalendarz->click();
+        QCOMPARE(p.texts(), QStringList{"Nie można wprowadzić przyszłej daty"});
+        QVERIFY(!q().editing());
+        QCOMPARE(w->EdDataZadania->text(), QStringLiteral("7.03.2024"));
+        pick(QDate(2023, 9, 1));
+        QTest::mouseDClick(w->EdDataZadania, Qt::LeftButton);
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+        QVERIFY(q().editing());
+        QCOMPARE(q().value("DATA").toDate(), QDate(2023, 9, 1));
+        QCOMPARE(w->EdDataZadania->text(), QStringLiteral("1.09.2023"));
+        QCOMPARE(w->EdDataZadania->selectedText(), QStringLiteral("1.09.2023"));
+        w->NavCancel->trigger();
+        closeEditor(w);
+    }
+
+    // "Wczytaj statystykę testu" in the editor: the task of the line becomes the current one and
+    // its entry lands in its history panel.
+    void statisticsImport()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const int before = m_data->database().scalar(QStringLiteral("SELECT MAX(ID) FROM HISTORIA")).toInt();
+        QTemporaryFile file(m_dir.filePath("statXXXXXX.csv"));
+        QVERIFY(file.open());
+        file.write(QStringLiteral("Nr;Łatwość;Moc;Opuszczenia;Identyfikator;Uwagi\r\n1;70;0.2;1;*%1;x\r\n").arg(m_second).toUtf8());
+        file.close();
+        p.answerFile(file.fileName());
+        p.answerInput(QStringLiteral("A"));
+        Driver d;
+        QString shownTask;
+        d.on<TFrmKalendarz>([](TFrmKalendarz *k) {
+            k->Edit1->setText(QStringLiteral("2024-06-14"));
+            k->ButtonOK->click();
+        });
+        d.on<TFormsepa>([](TFormsepa *s) { s->ButtonWybierz->click(); });
+        d.on<TFrmAddHist>([&shownTask, w](TFrmAddHist *h) {
+            shownTask = w->DBText1->text();
+            h->ButtonTak->click();
+        });
+        w->ToolStatystyka->trigger();
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+        QCOMPARE(shownTask, QString::number(m_second));
+        QCOMPARE(p.texts().last(), QStringLiteral("Wczytano dane statystyczne 1 zadań."));
+        QCOMPARE(historyCount(m_second), 1);
+        QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        QCOMPARE(w->LabelIle->text(), QStringLiteral("1"));
+        QVERIFY(w->isEnabled());
+        closeEditor(w);
+        dropHistorySince(before);
+    }
+
+    // "Szukaj podobnych zadań" opens the one search window.
+    void similarSearchWindow()
+    {
+        TFrmBaza *w = openEditor();
+        w->ToolPodobne->trigger();
+        QPointer<TFrmKlony> similar = TFrmKlony::current();
+        QVERIFY(similar);
+        w->ToolPodobne->trigger();
+        QCOMPARE(TFrmKlony::current(), similar.data());
+        similar->close();
+        QTRY_VERIFY(!similar);
         closeEditor(w);
     }
 };
