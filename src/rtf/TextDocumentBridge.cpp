@@ -250,4 +250,26 @@ void prepareTaskDocument(QTextDocument &doc)
     toTextDocument(Document(), doc);
 }
 
+void scaleFontSizes(QTextDocument &doc, double factor)
+{
+    if (factor == 1.0)
+        return;
+    struct Run { int position, length; qreal size; };
+    QList<Run> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment frag = it.fragment(); frag.charFormat().hasProperty(QTextFormat::FontPointSize))
+                runs.append({frag.position(), frag.length(), frag.charFormat().fontPointSize()});
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (const Run &r : runs) {
+        c.setPosition(r.position);
+        c.setPosition(r.position + r.length, QTextCursor::KeepAnchor);
+        QTextCharFormat scaled;
+        scaled.setFontPointSize(r.size * factor);
+        c.mergeCharFormat(scaled);
+    }
+    c.endEditBlock();
+}
+
 }  // namespace rtf

@@ -32,6 +32,9 @@ ParaFormat fromQt(const QTextBlockFormat &format);
 // Replaces the content of target with doc.
 void toTextDocument(const Document &doc, QTextDocument &target);
 Document fromTextDocument(const QTextDocument &source);
+// A view's zoom: every font size shown is multiplied by factor while the exact sizes of the text
+// stay recorded, so scaling back by 1/factor before fromTextDocument gives the unzoomed text.
+void scaleFontSizes(QTextDocument &doc, double factor);
 
 // A document ready for new task text: default font Arial 8 points, character set 238.
 void prepareTaskDocument(QTextDocument &doc);

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include "tasks/RichTextMenu.h"
+#include "app/Settings.h"
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,9 +36,9 @@ namespace {
 
 QPointer<TFrmBaza> g_editor;
 
-QTextEdit *richField(QWidget *parent, const QString &name)
+RichEdit *richField(QWidget *parent, const QString &name)
 {
-    auto *e = new QTextEdit(parent);
+    auto *e = new RichEdit(parent);
     e->setObjectName(name);
     e->setAcceptRichText(true);
     e->setTabChangesFocus(true);
@@ -110,6 +112,13 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     m_data.setTaskEditor(m_link.get());
     connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
     connectCommands();
+    // The zoom chosen last time, as its item's index; anything else is 100 %.
+    bool ok = false;
+    const int zoomItem = readSetting(setting::Zoom).toInt(&ok);
+    if (ok && zoomItem >= 0 && zoomItem < PopupPowiekszenie->actions().size()) {
+        PopupPowiekszenie->actions().at(zoomItem)->setChecked(true);
+        m_zoom = 100 + 25 * zoomItem;
+    }
     fillLookups();
     if (!m_data.QueryZB->isOpen() && m_data.database().connected())
         m_data.OtworzBazy();
@@ -164,7 +173,10 @@ void TFrmBaza::build()
         z->setCheckable(true);
         z->setChecked(i == 0);
         zooms->addAction(z);
-        connect(z, &QAction::triggered, this, [this, i] { UstawZoom(100 + 25 * i); });
+        connect(z, &QAction::triggered, this, [this, i] {
+            writeSetting(setting::Zoom, QString::number(i));
+            UstawZoom(100 + 25 * i);
+        });
     }
     ToolZoom->setMenu(PopupPowiekszenie);
     ToolSpellCheck = tool(QStringLiteral("ToolSpellCheck"), QStringLiteral("ABC"), QStringLiteral("Sprawdź pisownię"));
@@ -419,6 +431,7 @@ void TFrmBaza::refresh()
     load(DBRichOpis, type.isNull() ? QVariant() : m_data.IBDataSet_T->lookup(QStringLiteral("ID"), type, QStringLiteral("SCHEMAT")));
     const QVariant group = row ? q.value(QStringLiteral("NR_GRUPY")) : QVariant();
     load(DBRichWstep, group.isNull() ? QVariant() : m_data.IBDataSet_G->lookup(QStringLiteral("ID"), group, QStringLiteral("WSTEP")));
+    m_shownZoom = 100;
     DBText1->setText(row && !q.isNull(QStringLiteral("ID")) ? q.value(QStringLiteral("ID")).toString() : QString());
     auto choose = [&](QComboBox *box, const char *field) {
         const QSignalBlocker block(box);

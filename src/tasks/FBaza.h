@@ -7,6 +7,7 @@
 //   editor->PokazZadanie(42);                              // UserError with the message for the user
 #include "tasks/KeyBoxModel.h"
 #include "tasks/TaskEditing.h"
+#include "tasks/RichTextMenu.h"
 #include "tasks/TextSearch.h"
 #include <QDate>
 #include <QPointer>
@@ -27,7 +28,6 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
 class QToolBar;
 class TFrmAddHist;
 
@@ -44,7 +44,7 @@ public:
 
     // Operations other windows call.
     void PokazZadanie(int id);
-    void UstawZoom(int zoom);  // 100 … 200
+    void UstawZoom(int zoom);  // 100 … 200: the text fields' view, never the text
     void setEditingHost(pyt::tasks::EditingHost *host) { m_host = host ? host : &m_noHost; }
     // The program's side of the similar-task search (its place, the test builder).
     void setSimilarHost(pyt::quality::SimilarWindowHost *host) { m_similarHost = host; }
@@ -53,8 +53,8 @@ public:
     QAction *ToolZamknij, *ToolPomoc, *ToolCzytaj, *ToolStatystyka, *ToolZnajdz, *ToolZnajdzTekst, *ToolCzcionka,
         *ToolDolny, *ToolGorny, *ToolKlonuj, *ToolPodobne, *ToolZoom, *ToolSpellCheck, *ButtonDodajDoBTestu;
     QMenu *PopupPowiekszenie;
-    QTextEdit *MemoT;
-    std::array<QTextEdit *, 10> Memo;        // MemoA … MemoJ
+    RichEdit *MemoT;
+    std::array<RichEdit *, 10> Memo;         // MemoA … MemoJ
     std::array<QCheckBox *, 10> Check;       // CheckA … CheckJ
     QGroupBox *CheckKlucz;
     QToolBar *DBNavigator1;
@@ -74,7 +74,8 @@ public:
     QTableWidget *DBGrid1;
     QLabel *LabelIle, *LabelSL, *LabelSM, *LabelOp;
     QTabWidget *PageCtrlSchemat_Koment;
-    QTextEdit *DBRichOpis, *DBRichKoment, *DBRichWstep;
+    RichEdit *DBRichOpis, *DBRichKoment, *DBRichWstep;
+    QMenu *PopupWklej;  // the text menu of every text field
     QSplitter *Splitter;
 
 protected:
@@ -96,7 +97,9 @@ private:
     void showPictures();
     void showHistory();
     void RozmiescPola();
-    void textEdited(QTextEdit *memo, const QString &field);
+    void textEdited(RichEdit *memo, const QString &field);
+    QList<RichEdit *> textFields() const;
+    QByteArray storedText(const RichEdit *field) const;  // as at 100 %
     void lookupChosen(QComboBox *box, const QString &field);
     bool beginEdit();
     void run(const std::function<void()> &command);  // shows a UserError the way the program does
@@ -120,7 +123,9 @@ private:
     QPointer<TFrmAddHist> m_addHist;
     QDate m_dataHistorii;  // the date proposed for the next history entry; none when the window opens
     bool m_detached = false;  // the statistics import runs through all lines: the controls wait
+    RichTextMenu *m_textMenu = nullptr;
     int m_zoom = 100;
+    int m_shownZoom = 100;  // the zoom the fields' documents show now
     int m_picture = 0;
     bool m_loading = false;
 };

@@ -8,6 +8,8 @@
 #include "rtf/Writer.h"
 #include "tasks/FSlowniki.h"
 #include "tasks/History.h"
+#include "tasks/RichTextMenu.h"
+#include "platform/ScopeGuard.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,6 +53,14 @@ void TFrmBaza::connectCommands()
     auto notYet = [] { Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true}); };
     Dataset &q = *m_data.QueryZB;
 
+    m_textMenu = new RichTextMenu(this, rtf::defaultTaskFormat(), [this](const std::function<void()> &f) { run(f); });
+    m_textMenu->fallback = [this] { return MemoT; };
+    PopupWklej = m_textMenu->PopupWklej;
+    for (RichEdit *e : textFields())
+        m_textMenu->attach(e);
+    on(ToolCzcionka, [this] { m_textMenu->changeFont(); });
+    on(ToolDolny, [this] { m_textMenu->index(false, false); });
+    on(ToolGorny, [this] { m_textMenu->index(true, false); });
     on(ToolZamknij, [this] { close(); });
     on(NavFirst, [&q] { q.first(); });
     on(NavPrior, [&q] { q.prior(); });
@@ -181,7 +191,7 @@ bool TFrmBaza::beginEdit()
     return q.edit();
 }
 
-void TFrmBaza::textEdited(QTextEdit *memo, const QString &field)
+void TFrmBaza::textEdited(RichEdit *memo, const QString &field)
 {
     if (m_loading)
         return;
@@ -190,7 +200,7 @@ void TFrmBaza::textEdited(QTextEdit *memo, const QString &field)
             refresh();  // the lock was refused: the stored text comes back
             return;
         }
-        m_data.QueryZB->setValue(field, rtf::write(rtf::fromTextDocument(*memo->document())));
+        m_data.QueryZB->setValue(field, storedText(memo));
     });
 }
 
@@ -305,6 +315,28 @@ void TFrmBaza::UstawZoom(int zoom)
 {
     m_zoom = std::clamp(zoom, 100, 200);
     ToolZoom->setText(QStringLiteral("%1%").arg(m_zoom));
+    const bool loading = std::exchange(m_loading, true);
+    const ScopeGuard restore([&] { m_loading = loading; });
+    for (RichEdit *e : textFields())
+        rtf::scaleFontSizes(*e->document(), double(m_zoom) / m_shownZoom);
+    m_shownZoom = m_zoom;
+}
+
+QList<RichEdit *> TFrmBaza::textFields() const
+{
+    QList<RichEdit *> all{MemoT, DBRichKoment, DBRichOpis, DBRichWstep};
+    for (RichEdit *e : Memo)
+        all << e;
+    return all;
+}
+
+QByteArray TFrmBaza::storedText(const RichEdit *field) const
+{
+    if (m_shownZoom == 100)
+        return rtf::write(rtf::fromTextDocument(*field->document()));
+    const std::unique_ptr<QTextDocument> unzoomed(field->document()->clone());
+    rtf::scaleFontSizes(*unzoomed, 100.0 / m_shownZoom);
+    return rtf::write(rtf::fromTextDocument(*unzoomed));
 }
 
 bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)

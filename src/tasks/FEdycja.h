@@ -8,6 +8,7 @@
 #include "tasks/ListEditorHost.h"
 #include "tasks/ListRules.h"
 #include "tasks/ListText.h"
+#include "tasks/RichTextMenu.h"
 #include <QDialog>
 #include <QPointer>
 #include <QTableView>
@@ -32,21 +33,6 @@ public:
     void commitEditor(QWidget *editor);
 };
 
-// A rich-text field of the list editor: Ctrl+V and the context menu go to the window's paste
-// request and menu; entering it puts the row into editing.
-class ListRichEdit : public QTextEdit {
-public:
-    using QTextEdit::QTextEdit;
-    std::function<void()> pasteRequested, entered;
-    std::function<void(const QPoint &)> menuRequested;
-    bool pasteMenuMode = true;
-
-protected:
-    void insertFromMimeData(const QMimeData *source) override;
-    void contextMenuEvent(QContextMenuEvent *e) override;
-    void focusInEvent(QFocusEvent *e) override;
-};
-
 class TFrmEdBaz : public QDialog, public pyt::bank::PictureWindow {
     Q_OBJECT
 public:
@@ -67,11 +53,11 @@ public:
     QLabel *LabelID, *DBTextID;
     ListGrid *DBGridBazy;
     QWidget *PanelSchemat;
-    ListRichEdit *DBRichSchemat;
+    RichEdit *DBRichSchemat;
     QCheckBox *DBCheckJeden, *DBCheckWypis;
     QLineEdit *DBEdit1;
     QWidget *PanelWstep;
-    ListRichEdit *DBRichEdWstep;
+    RichEdit *DBRichEdWstep;
     QGroupBox *GroupBMP;
     QLabel *Image1;
     QScrollBar *ScrollBMP;
@@ -115,10 +101,8 @@ private:
     void loadRow();
     void updateCommands();
     void commitControls();
-    void storeText(ListRichEdit *edit, const QString &field);
+    void storeText(RichEdit *edit, const QString &field);
     void applyVariantCount();
-    ListRichEdit *activeText() const;
-    void textCommand(const std::function<void(QTextCursor &)> &f, bool selectOne);
     void showFailure(const std::exception &e);
     void guarded(const std::function<void()> &f);
 
@@ -128,7 +112,7 @@ private:
     pyt::bank::Dataset &m_list;
     pyt::bank::DatasetModel *m_model;
     QPointer<QWidget> m_cellEditor;
-    QPointer<ListRichEdit> m_activeText;
+    RichTextMenu *m_textMenu = nullptr;
     QImage m_image;
     bool m_mainEditor;
     bool m_loading = false;

@@ -24,29 +24,6 @@ using namespace pyt;
 using namespace pyt::bank;
 using namespace pyt::tasks;
 
-// ---- the rich-text fields ----
-
-void ListRichEdit::insertFromMimeData(const QMimeData *source)
-{
-    if (pasteMenuMode && pasteRequested)
-        pasteRequested();
-    else
-        QTextEdit::insertFromMimeData(source);
-}
-
-void ListRichEdit::contextMenuEvent(QContextMenuEvent *e)
-{
-    if (menuRequested)
-        menuRequested(e->globalPos());
-}
-
-void ListRichEdit::focusInEvent(QFocusEvent *e)
-{
-    QTextEdit::focusInEvent(e);
-    if (entered)
-        entered();
-}
-
 // ---- the type's panel ----
 
 void TFrmEdBaz::buildSchemaPanel()
@@ -55,7 +32,7 @@ void TFrmEdBaz::buildSchemaPanel()
     auto *g = new QGridLayout(PanelSchemat);
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Opis schematu udzielania odpowiedzi na ten typ zadania"), PanelSchemat), 0, 0, 1, 2);
-    DBRichSchemat = new ListRichEdit(PanelSchemat);
+    DBRichSchemat = new RichEdit(PanelSchemat);
     DBRichSchemat->setObjectName(QStringLiteral("DBRichSchemat"));
     g->addWidget(DBRichSchemat, 1, 0, 1, 2);
     DBCheckJeden = new QCheckBox(QStringLiteral("Tylko jeden wariant stanowi klucz odpowiedzi"), PanelSchemat);
@@ -102,7 +79,7 @@ void TFrmEdBaz::buildIntroductionPanel()
     auto *g = new QGridLayout(PanelWstep);
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Wstęp wspólny dla grupy zadań"), PanelWstep), 0, 0);
-    DBRichEdWstep = new ListRichEdit(PanelWstep);
+    DBRichEdWstep = new RichEdit(PanelWstep);
     DBRichEdWstep->setObjectName(QStringLiteral("DBRichEdWstep"));
     g->addWidget(DBRichEdWstep, 1, 0);
     GroupBMP = new QGroupBox(QStringLiteral("Dołączone ilustracje:"), PanelWstep);
@@ -201,7 +178,7 @@ void TFrmEdBaz::loadRow()
         return;
     m_loading = true;
     const ScopeGuard loaded([this] { m_loading = false; });
-    auto load = [this](ListRichEdit *edit, const QString &field) {
+    auto load = [this](RichEdit *edit, const QString &field) {
         const QByteArray bytes = m_list.value(field).toByteArray();
         if (bytes.isEmpty())
             edit->clear();
@@ -221,7 +198,7 @@ void TFrmEdBaz::loadRow()
     }
 }
 
-void TFrmEdBaz::storeText(ListRichEdit *edit, const QString &field)
+void TFrmEdBaz::storeText(RichEdit *edit, const QString &field)
 {
     if (m_loading || edit->isReadOnly() || m_list.currentRow() < 0)
         return;
@@ -232,88 +209,22 @@ void TFrmEdBaz::storeText(ListRichEdit *edit, const QString &field)
 
 void TFrmEdBaz::buildTextMenu()
 {
-    PopupWklej = new QMenu(this);
-    const std::pair<const char *, PasteMode> pastes[] = {
-        {"Wklej tekst niesformatowany", PasteMode::Unformatted},
-        {"Wklej tekst częściowo sformatowany", PasteMode::PartlyFormatted},
-        {"Wklej tekst sformatowany-NIEZALECANE", PasteMode::Formatted},
+    m_textMenu = new RichTextMenu(this, scratchFormat(), [this](const std::function<void()> &f) { guarded(f); });
+    PopupWklej = m_textMenu->PopupWklej;
+    pasteItems = m_textMenu->pasteItems;
+    m_textMenu->fallback = [this] { return m_rules.kind() == ListKind::Types ? DBRichSchemat : DBRichEdWstep; };
+    m_textMenu->entered = [this](RichEdit *e) {
+        if (!e->isReadOnly() && m_list.currentRow() >= 0)
+            guarded([this] { m_list.edit(); });
     };
-    for (const auto &[text, mode] : pastes) {
-        QAction *a = PopupWklej->addAction(QString::fromUtf8(text));
-        connect(a, &QAction::triggered, this, [this, m = mode] { guarded([&] { paste(m); }); });
-        pasteItems << a;
-    }
-    auto item = [this](const char *text, std::function<void()> f) {
-        connect(PopupWklej->addAction(QString::fromUtf8(text)), &QAction::triggered, this, [this, f] { guarded(f); });
-    };
-    item("Wytnij", [this] { if (ListRichEdit *e = activeText()) e->cut(); });
-    item("Kopiuj", [this] { if (ListRichEdit *e = activeText()) e->copy(); });
-    item("Usuń", [this] { textCommand([](QTextCursor &c) { c.removeSelectedText(); }, false); });
-    item("Czcionka=Symbol", [this] { textCommand([](QTextCursor &c) { symbolFont(c); }, false); });
-    item("Zmień czcionkę", [this] { ToolButtonC->trigger(); });
-    item("Indeks górny", [this] { textCommand([](QTextCursor &c) { UstawIndeks(c, true); }, true); });
-    item("Indeks dolny", [this] { textCommand([](QTextCursor &c) { UstawIndeks(c, false); }, true); });
-    connect(ToolButtonD, &QAction::triggered, this, [this] { textCommand([](QTextCursor &c) { UstawIndeks(c, false); }, false); });
-    connect(ToolButtonG, &QAction::triggered, this, [this] { textCommand([](QTextCursor &c) { UstawIndeks(c, true); }, false); });
-    connect(ToolButtonC, &QAction::triggered, this, [this] {
-        ListRichEdit *e = activeText();
-        if (!e || e->isReadOnly())
-            return;
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, e->textCursor().charFormat().font(), this);
-        if (ok) {
-            QTextCharFormat cf;
-            cf.setFont(f);
-            cf.setProperty(rtf::HalfPointsProperty, int(f.pointSizeF() * 2));
-            e->mergeCurrentCharFormat(cf);
-        }
-    });
-    for (ListRichEdit *e : {DBRichSchemat, DBRichEdWstep}) {
-        e->entered = [this, e] {
-            m_activeText = e;
-            if (!e->isReadOnly() && m_list.currentRow() >= 0)
-                guarded([this] { m_list.edit(); });
-        };
-        e->menuRequested = [this](const QPoint &at) { PopupWklej->exec(at); };
-        e->pasteRequested = [this, e] {
-            m_activeText = e;
-            // The paste request offers only the three ways of pasting.
-            const QList<QAction *> all = PopupWklej->actions();
-            for (QAction *a : all)
-                a->setVisible(pasteItems.contains(a));
-            PopupWklej->exec(e->mapToGlobal(e->cursorRect().bottomRight()));
-            for (QAction *a : all)
-                a->setVisible(true);
-        };
-    }
-}
-
-ListRichEdit *TFrmEdBaz::activeText() const
-{
-    if (m_activeText)
-        return m_activeText;
-    return m_rules.kind() == ListKind::Types ? DBRichSchemat : DBRichEdWstep;
-}
-
-void TFrmEdBaz::textCommand(const std::function<void(QTextCursor &)> &f, bool selectOne)
-{
-    ListRichEdit *e = activeText();
-    if (!e || e->isReadOnly())
-        return;
-    QTextCursor c = e->textCursor();
-    if (selectOne && !c.hasSelection())
-        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    f(c);
-    e->setTextCursor(c);
+    connect(ToolButtonD, &QAction::triggered, this, [this] { guarded([this] { m_textMenu->index(false, false); }); });
+    connect(ToolButtonG, &QAction::triggered, this, [this] { guarded([this] { m_textMenu->index(true, false); }); });
+    connect(ToolButtonC, &QAction::triggered, this, [this] { guarded([this] { m_textMenu->changeFont(); }); });
+    for (RichEdit *e : {DBRichSchemat, DBRichEdWstep})
+        m_textMenu->attach(e);
 }
 
 void TFrmEdBaz::paste(PasteMode mode)
 {
-    ListRichEdit *e = activeText();
-    const QMimeData *mime = QApplication::clipboard()->mimeData();
-    if (!e || e->isReadOnly() || !mime)
-        return;
-    QTextCursor c = e->textCursor();
-    pasteInto(c, *mime, mode);
-    e->setTextCursor(c);
+    m_textMenu->paste(mode);
 }

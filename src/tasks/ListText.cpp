@@ -55,10 +55,10 @@ void formatted(const QMimeData &mime, QTextDocument &doc)
 
 }
 
-void pasteInto(QTextCursor &cursor, const QMimeData &mime, PasteMode mode)
+void pasteInto(QTextCursor &cursor, const QMimeData &mime, PasteMode mode, const rtf::CharFormat &pasteFormat)
 {
     if (mode == PasteMode::Unformatted) {
-        cursor.insertText(withoutFinalBreak(mime.text()), rtf::toQt(scratchFormat()));
+        cursor.insertText(withoutFinalBreak(mime.text()), rtf::toQt(pasteFormat));
         return;
     }
     QTextDocument doc;
@@ -67,8 +67,8 @@ void pasteInto(QTextCursor &cursor, const QMimeData &mime, PasteMode mode)
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
         QTextCharFormat size;
-        size.setFontPointSize(scratchFormat().pointSize());
-        size.setProperty(rtf::HalfPointsProperty, scratchFormat().size);
+        size.setFontPointSize(pasteFormat.pointSize());
+        size.setProperty(rtf::HalfPointsProperty, pasteFormat.size);
         all.mergeCharFormat(size);
     }
     cursor.insertFragment(QTextDocumentFragment(&doc));

@@ -9,17 +9,18 @@
 namespace pyt::tasks {
 
 enum class PasteMode {
-    Unformatted,      // "Wklej tekst niesformatowany": the scratch field's font
-    PartlyFormatted,  // "Wklej tekst częściowo sformatowany": as pasted, at the scratch field's size
+    Unformatted,      // "Wklej tekst niesformatowany": the field's default font
+    PartlyFormatted,  // "Wklej tekst częściowo sformatowany": as pasted, at the default size
     Formatted,        // "Wklej tekst sformatowany-NIEZALECANE": as pasted
 };
 
-// The scratch field's defaults: "MS Sans Serif", 9 points, Central European character set.
+// The list editor's scratch field: "MS Sans Serif", 9 points, Central European character set.
 rtf::CharFormat scratchFormat();
 
-// Pastes the clipboard's content at the cursor's selection. Only the paragraph break that ends
-// the clipboard's text is left out; what follows the inserted text stays as it was.
-void pasteInto(QTextCursor &cursor, const QMimeData &mime, PasteMode mode);
+// Pastes the clipboard's content at the cursor's selection: unformatted text takes pasteFormat,
+// partly formatted text its size. Only the paragraph break that ends the clipboard's text is
+// left out; what follows the inserted text stays as it was.
+void pasteInto(QTextCursor &cursor, const QMimeData &mime, PasteMode mode, const rtf::CharFormat &pasteFormat = scratchFormat());
 
 // UstawIndeks: a raised or lowered selection goes back to the baseline; otherwise it is raised
 // (superscript) or lowered by 60 twips. Nothing happens without a selection.

@@ -10,6 +10,11 @@
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
 #include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
+#include "app/Settings.h"
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPainter>
@@ -42,7 +47,7 @@ class TstTaskEditor : public QObject {
     QTemporaryDir m_dir{datatest::tempTemplate()};
     BankSession m_session;
     std::unique_ptr<TFrData> m_data;
-    int m_first = 0, m_second = 0;
+    int m_first = 0, m_second = 0, m_pasteTask = 0;
     std::unique_ptr<TFrmKalendarz> m_picker;
     using Driver = histtest::ModalDriver;
 
@@ -409,6 +414,117 @@ private Q_SLOTS:
         QVERIFY(w->isEnabled());
         closeEditor(w);
         dropHistorySince(before);
+    }
+
+    // The three ways of pasting into the question, the clipboard as text, RTF or HTML: the text
+    // lands at the caret with no paragraph break of its own, in the task font (Arial 8, Central
+    // European) when unformatted, at its size when partly formatted, as pasted otherwise.
+    void paste_data()
+    {
+        if (!m_pasteTask) {
+            m_pasteTask = addTask("Która z wymienionych miejscowości była pierwszą stolicą Polski?", "C", QVariant());
+            m_data->database().commitRetaining();
+        }
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("halfPoints");
+        QTest::newRow("plain text ending in a line break, unformatted") << 0 << "text" << "Arial" << 16;
+        QTest::newRow("HTML in Times 14, unformatted") << 0 << "html" << "Arial" << 16;
+        QTest::newRow("HTML in Times 14, partly formatted") << 1 << "html" << "Times New Roman" << 16;
+        QTest::newRow("HTML in Times 14, formatted") << 2 << "html" << "Times New Roman" << 28;
+        QTest::newRow("RTF in Courier 12, partly formatted") << 1 << "rtf" << "Courier New" << 16;
+    }
+    void paste()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QFETCH(QString, font);
+        QFETCH(int, halfPoints);
+        TFrmBaza *w = openEditor();
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("Wisła\n"));
+        if (kind == "html")
+            mime->setHtml(QStringLiteral("<p><span style=\"font-family:'Times New Roman'; font-size:14pt\">Wisła</span></p>"));
+        if (kind == "rtf")
+            mime->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Courier New;}}\\f0\\fs24 Wis\\'b3a\\par}");
+        QApplication::clipboard()->setMimeData(mime);
+        w->PokazZadanie(m_pasteTask);
+        QTextCursor c = w->MemoT->textCursor();
+        c.setPosition(4);  // "Któ|ra z wymienionych…"
+        w->MemoT->setTextCursor(c);
+        w->MemoT->setFocus();
+        QTimer::singleShot(0, this, [w, mode] {
+            QMenu *menu = w->PopupWklej;
+            QTRY_VERIFY(menu->isVisible());
+            QStringList visible;
+            for (QAction *a : menu->actions())
+                if (a->isVisible())
+                    visible << a->text();
+            QCOMPARE(visible, (QStringList{"Wklej tekst niesformatowany", "Wklej tekst częściowo sformatowany",
+                                           "Wklej tekst sformatowany-NIEZALECANE"}));
+            menu->actions().at(mode)->trigger();
+            menu->close();
+        });
+        QTest::keyClick(w->MemoT, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(q().editing());
+        const rtf::Document doc = rtf::read(q().value("PYTANIE").toByteArray());
+        QCOMPARE(doc.plainText(), QStringLiteral("KtórWisłaa z wymienionych miejscowości była pierwszą stolicą Polski?"));
+        const rtf::CharFormat pasted = doc.formatAt(5);
+        QCOMPARE(pasted.font, font);
+        QCOMPARE(pasted.size, halfPoints);
+        if (mode == 0)
+            QCOMPARE(pasted.charset, 238);
+        QCOMPARE(w->PopupWklej->actions().last()->isVisible(), true);
+        w->NavCancel->trigger();
+        closeEditor(w);
+    }
+
+    // Superscript twice gives the baseline again; "Czcionka=Symbol" takes one character 2 points up;
+    // a store at 200 % zoom gives the text of 100 %, and a zoom setting out of range means 100 %.
+    void textCommandsAndZoom()
+    {
+        TFrmBaza *w = openEditor();
+        w->PokazZadanie(m_pasteTask);
+        auto select = [w](int from, int to) {
+            QTextCursor c = w->MemoT->textCursor();
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            w->MemoT->setTextCursor(c);
+        };
+        auto stored = [this] { return rtf::read(q().value("PYTANIE").toByteArray()); };
+        select(0, 3);
+        w->ToolGorny->trigger();
+        QVERIFY(stored().formatAt(1).offset > 0);
+        w->ToolGorny->trigger();
+        QCOMPARE(stored().formatAt(1).offset, 0);
+        select(5, 5);
+        const QList<QAction *> items = w->PopupWklej->actions();
+        items.at(6)->trigger();  // "Czcionka=Symbol"
+        QCOMPARE(items.at(6)->text(), QStringLiteral("Czcionka=Symbol"));
+        QCOMPARE(stored().formatAt(5).font, QStringLiteral("Symbol"));
+        QCOMPARE(stored().formatAt(5).size, 20);
+        QCOMPARE(stored().formatAt(6).size, 16);
+        w->NavCancel->trigger();
+
+        w->PopupPowiekszenie->actions().at(4)->trigger();
+        QCOMPARE(w->ToolZoom->text(), QStringLiteral("200%"));
+        QCOMPARE(readSetting(setting::Zoom), QStringLiteral("4"));
+        QCOMPARE(w->MemoT->document()->begin().begin().fragment().charFormat().fontPointSize(), 16.0);
+        const QByteArray before = q().value("PYTANIE").toByteArray();
+        select(0, 0);
+        QTest::keyClicks(w->MemoT, "X");
+        QByteArray expected = before;
+        expected.replace("Kt", "XKt");
+        QCOMPARE(q().value("PYTANIE").toByteArray(), expected);
+        w->NavCancel->trigger();
+        closeEditor(w);
+        writeSetting(setting::Zoom, QStringLiteral("7"));
+        w = openEditor();
+        w->PokazZadanie(m_pasteTask);
+        QCOMPARE(w->ToolZoom->text(), QStringLiteral("100%"));
+        QCOMPARE(w->MemoT->document()->begin().begin().fragment().charFormat().fontPointSize(), 8.0);
+        closeEditor(w);
     }
 
     // "Szukaj podobnych zadań" opens the one search window.
