@@ -110,6 +110,18 @@ bool TFrData::serverBank() const
 void TFrData::commitRetaining()
 {
     m_db->commitRetaining();
+    // The commit also ends the record lock of the task being edited (a picture or a history entry
+    // stored mid-edit): take it again at once, so that another user cannot overwrite this edit.
+    Dataset *q = QueryZB;
+    if (!q->isOpen() || q->state() != DatasetState::Edit || q->isNull(QStringLiteral("ID")))
+        return;
+    try {
+        fb::Statement lock(m_db->transaction(), QStringLiteral("UPDATE ZADANIA SET ID = ID WHERE ID = :ID"));
+        lock.set(QStringLiteral("ID"), q->value(QStringLiteral("ID")));
+        lock.execute();
+    } catch (const fb::Error &) {
+        Prompter::current().error(QString::fromUtf8(datamsg::kLocked));
+    }
 }
 
 void TFrData::executeWrite(const QStringList &lines)

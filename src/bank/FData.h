@@ -90,6 +90,8 @@ public:
     void ZadaniaSQLupdate();
 
     bool ZablokujRekord(int id, const QString &table);
+    // Commit retaining; a task being edited keeps its record lock.
+    void commitRetaining();
     void FiltrujTematy();
     void CzyJestDzial(bool hasSection);
     QVariant Ile_Wariantow(const QVariant &typeId);
@@ -139,7 +141,6 @@ private:
     void QueryZBBeforePost();
     void QueryZBAfterPost();
     void QueryZBAfterScroll();
-    void commitRetaining();
     bool serverBank() const;
 
     BankSession &m_session;

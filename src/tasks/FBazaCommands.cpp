@@ -117,7 +117,7 @@ void TFrmBaza::connectCommands()
             || !Prompter::current().yesNo(QStringLiteral("Nieodwracalne usunięcie ilustracji - kontynuować?"), Icon::Warning))
             return;
         pics.remove();
-        m_data.database().commitRetaining();
+        m_data.commitRetaining();
         ScrollBMP->setValue(0);
         m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
     });
@@ -131,7 +131,7 @@ void TFrmBaza::connectCommands()
                 QStringLiteral("Zostanie usunięty zaznaczony wpis o historii użycia zadania. Kontynuować?")))
             return;
         m_data.executeWrite({QStringLiteral("DELETE FROM HISTORIA WHERE ID = ") + QString::number(item->data(Qt::UserRole).toInt())});
-        m_data.database().commitRetaining();
+        m_data.commitRetaining();
         showHistory();
     });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] {

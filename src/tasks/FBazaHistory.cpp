@@ -74,7 +74,7 @@ void TFrmBaza::addHistoryEntry()
     if (m_addHist->exec() != TFrmAddHist::Tak || !m_addHist->DodajWpis(id))
         return;
     m_dataHistorii = m_addHist->entry().date;
-    m_data.database().commitRetaining();
+    m_data.commitRetaining();
     showHistory();
 }
 

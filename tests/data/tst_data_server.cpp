@@ -2,6 +2,7 @@
 // events. The test prepares the optional server-side objects itself (table ZU, procedure NOPA_SLI,
 // triggers that post the events).
 #include "DataTestHelpers.h"
+#include "tasks/TaskEditing.h"
 #include "TestSupport.h"
 #include "bank/Schema.h"
 
@@ -32,6 +33,7 @@ class TestDataServer : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void recordLock();
+    void lockOutlivesACommitMidEdit();
     void events();
 };
 
@@ -102,6 +104,48 @@ void TestDataServer::recordLock()
     QVERIFY(b->QueryZB->edit());
     QCOMPARE(p.texts().size(), 2);
     b->QueryZB->cancel();
+    b->database().commitRetaining();
+    b->setTaskEditor(nullptr);
+}
+
+// A picture or history entry stored while a task is edited commits retaining; the editor keeps
+// its record lock all the same, and a delete by another user fails whole, history and pictures kept.
+void TestDataServer::lockOutlivesACommitMidEdit()
+{
+    REQUIRE_TEST_SERVER();
+    BankSession sa, sb;
+    auto a = attach(sa);
+    auto b = attach(sb);
+    ScriptedPrompter p;
+    QVERIFY(a->OtworzBazy());
+    QVERIFY(b->OtworzBazy());
+    QVERIFY(a->QueryZB->locate("ID", m_taskId));
+    QVERIFY(a->QueryZB->edit());
+    a->executeWrite({QStringLiteral("INSERT INTO HISTORIA (ID, NR_ZADANIA, DATA, LATWOSC) VALUES (GEN_ID(IDAUTOH, 1), 7, '2024-05-10', 60)")});
+    a->executeWrite({QStringLiteral("INSERT INTO BITMAPY (ID, NR_ZADANIA) VALUES (GEN_ID(IDAUTOB, 1), 7)")});
+    a->commitRetaining();
+    QVERIFY(a->QueryZB->editing());
+    QCOMPARE(p.texts(), QStringList());
+
+    datatest::Editor ed;
+    b->setTaskEditor(&ed);
+    QVERIFY(!b->ZablokujRekord(m_taskId, "ZADANIA"));
+    QCOMPARE(p.texts(), QStringList{QString::fromUtf8(datamsg::kLocked)});
+
+    QVERIFY(b->QueryZB->locate("ID", m_taskId));
+    tasks::EditingHost host;
+    QVERIFY_THROWS_EXCEPTION(UserError, tasks::UsunZadanie({*b->QueryZB, *b->IBDataSet_T, b->switches()}, host));
+    auto count = [&](const char *table) {
+        return a->database().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NR_ZADANIA = 7").arg(QLatin1String(table))).toInt();
+    };
+    QCOMPARE(count("HISTORIA"), 1);
+    QCOMPARE(count("BITMAPY"), 1);
+    QCOMPARE(a->database().scalar(QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE ID = 7")).toInt(), 1);
+
+    a->QueryZB->cancel();
+    a->executeWrite({QStringLiteral("DELETE FROM HISTORIA WHERE NR_ZADANIA = 7")});
+    a->executeWrite({QStringLiteral("DELETE FROM BITMAPY WHERE NR_ZADANIA = 7")});
+    a->commitRetaining();
     b->database().commitRetaining();
     b->setTaskEditor(nullptr);
 }
