@@ -38,6 +38,9 @@ const QList<Failure> &failures()
          "Nieznany klucz w pliku kryteriów: autors", R"({"autors": [1]})"},
         {"select with a misspelt range key", {"select", "@BANK", "--criteria", "@JSON"},
          "Nieznany klucz w pliku kryteriów: created.form", R"({"created": {"form": "1.09.2023", "to": "1.10.2023"}})"},
+        {"select with a broken criteria file", {"select", "@BANK", "--criteria", "@JSON"},
+         "nie jest poprawnym plikiem JSON: błąd w wierszu 3, kolumnie 3", "{\"authors\": [1],\n \"tags\": \"A\"\n \"uses\": 1}"},
+        {"select with a list for criteria", {"select", "@BANK", "--criteria", "@JSON"}, "powinien zawierać obiekt JSON", "[1, 2]"},
         {"summary with an impossible date", {"summary", "@BANK", "--range", "created", "--criteria", "@JSON"},
          "Nie można odczytać daty: 32.13.2023", R"({"created": {"from": "32.13.2023", "to": "1.01.2024"}})"},
     };
