@@ -38,6 +38,8 @@ const QList<Failure> &failures()
          "Nieznany klucz w pliku kryteriów: autors", R"({"autors": [1]})"},
         {"select with a misspelt range key", {"select", "@BANK", "--criteria", "@JSON"},
          "Nieznany klucz w pliku kryteriów: created.form", R"({"created": {"form": "1.09.2023", "to": "1.10.2023"}})"},
+        {"draw more than the selection offers", {"draw", "@BANK", "--criteria", "@JSON", "--count", "50", "--seed", "1"},
+         "W bazie podane kryteria wyboru spełnia tylko 40 zadań.", "{}"},
         {"summary with an impossible date", {"summary", "@BANK", "--range", "created", "--criteria", "@JSON"},
          "Nie można odczytać daty: 32.13.2023", R"({"created": {"from": "32.13.2023", "to": "1.01.2024"}})"},
     };
