@@ -225,6 +225,7 @@ int CurrentTest::UsunZbedneOdstepy(bank::Dataset &tasks, bank::StoreSwitches &sw
     const int n = ilewGridzie();
     if (n == 0)
         throw UserError(QString::fromUtf8(testmsg::kCleanTooFew));
+    m_host->beforeCleaning();
     int changedCount = 0;
     {
         m_host->PokazPostep(QString::fromUtf8(testmsg::kCleanProgress), n);

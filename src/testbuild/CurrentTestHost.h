@@ -20,6 +20,8 @@ public:
     // The waiting window of the drawing ("Trwa selekcja", "CZEKAJ"), closed on every exit.
     virtual void showWaiting() {}
     virtual void closeWaiting() {}
+    // The clean-up of the texts is about to go through the tasks (the task editor opens).
+    virtual void beforeCleaning() {}
     // Between the tasks of a long loop.
     virtual void processEvents() {}
 };
