@@ -3,6 +3,7 @@
 // pytalnik-cli summary BANK --range NAME [--criteria FILE.json]: a range summary of the selection
 // (of the whole bank without criteria). The JSON format is described in README.md.
 #include "CliCommand.h"
+#include "CliCriteria.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "selection/RangeSummary.h"
@@ -330,4 +331,16 @@ CliCommand summaryCmd{QStringLiteral("summary"), QStringLiteral("summary BANK --
                       QStringLiteral("zakres wartości (daty, użycia, łatwość, moc, opuszczenia) wybranych zadań"),
                       runSummaryCmd};
 
+}
+
+bool cli::applyCriteriaFile(TFrData &data, const QString &file)
+{
+    try {
+        const SelectionCriteria c = readCriteria(data, file);
+        SelectionState state;
+        return apply(data, state, c);
+    } catch (const BadCriteria &e) {
+        cli::err(e.text);
+        return false;
+    }
 }

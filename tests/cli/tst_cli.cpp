@@ -41,6 +41,8 @@ const QList<Failure> &failures()
         {"select with a broken criteria file", {"select", "@BANK", "--criteria", "@JSON"},
          "nie jest poprawnym plikiem JSON: błąd w wierszu 3, kolumnie 3", "{\"authors\": [1],\n \"tags\": \"A\"\n \"uses\": 1}"},
         {"select with a list for criteria", {"select", "@BANK", "--criteria", "@JSON"}, "powinien zawierać obiekt JSON", "[1, 2]"},
+        {"draw more than the selection offers", {"draw", "@BANK", "--criteria", "@JSON", "--count", "50", "--seed", "1"},
+         "W bazie podane kryteria wyboru spełnia tylko 40 zadań.", "{}"},
         {"summary with an impossible date", {"summary", "@BANK", "--range", "created", "--criteria", "@JSON"},
          "Nie można odczytać daty: 32.13.2023", R"({"created": {"from": "32.13.2023", "to": "1.01.2024"}})"},
     };

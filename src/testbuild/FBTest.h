@@ -1,0 +1,135 @@
+#pragma once
+// The window "Bieżący test": the six steps of building a test on the left, the current test's
+// tasks in GridTest on the right. The test itself is a CurrentTest the window owns; the grid is a
+// view of its rows, the chart shows its versions' correct-answer letters.
+//
+//   TFrmBTest *w = TFrmBTest::open(data, mainWindow, &host);   // one instance, not modal
+//   w->test().DodajZadanie({id, topic, question});             // the task editor's add-to-test
+//
+// The window is the versions engine's host (progress window, chart, paused views) and the data
+// module's test-builder link while it is open.
+#include "bank/WindowLinks.h"
+#include "testbuild/CurrentTest.h"
+#include "testbuild/TestBuilderHost.h"
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TFrmPostep;
+class TestGridModel;
+
+namespace pyt::bank { class TFrData; }
+
+class TFrmBTest : public QWidget, public pyt::testbuild::CurrentTestHost, public pyt::bank::TestBuilderLink {
+    Q_OBJECT
+public:
+    static TFrmBTest *open(pyt::bank::TFrData &data, QWidget *parent = nullptr, pyt::testbuild::TestBuilderHost *host = nullptr);
+    static TFrmBTest *current();
+    ~TFrmBTest() override;
+
+    pyt::testbuild::CurrentTest &test() { return *m_test; }
+    // The last test file written or opened, kept while the program runs.
+    static QString &OstatniPlikTestu();
+
+    // Toolbar.
+    QToolBar *ToolBar1;
+    QAction *ToolButton1, *ToolButton2, *ToolButton3, *ToolButZapiszWybor, *ToolButZapiszKonspekt, *ToolButton6,
+        *ToolButton7, *ToolButton8, *ToolButton9, *ToolSpellTest, *ToolButOdstepy;
+    QMenu *PopupMenuExportFormat;
+    QAction *T1, *EksportAiken, *EksportQuizizz;
+    // Counts and the grid.
+    QLabel *Label5, *LabelPobrane;
+    QTableView *GridTest;
+    QGroupBox *GroupPodobne;
+    QListWidget *ListKlonow;
+    // Steps.
+    QSpinBox *SpinTest, *SpinDodaj, *SpinWersji, *SpinAutorskich;
+    QToolButton *SpeedSelekt, *SpeedDodaj, *SpeedSchemat, *SpeedPliki;
+    QGroupBox *RadioLosowo;
+    QButtonGroup *RadioLosowoItems;
+    QCheckBox *CheckTemat, *CheckAutorKoment;
+    QToolButton *SpeedMieszaj1wer, *SpeedGrupujWgTypu, *SpeedMieszaj, *SpeedRownaj, *SpeedXRozklad;
+    QFrame *Panel1;
+    QLabel *Label12, *Image1;
+    QWidget *JvSpinButton1;
+    QToolButton *JvSpinUp, *JvSpinDown;
+    // The chart's bars and letters (empty when not drawn).
+    QList<QFrame *> Slupek;
+    QList<QLabel *> Etykietka;
+    QPointer<TFrmPostep> FrmPostep;
+    QPointer<QWidget> FormCzekaj;
+
+    // The colours of the step buttons: pale yellow still to do, the button face done.
+    static QColor todoColour();
+    static bool showsDone(const QAbstractButton *b);
+
+    // Operations of the window.
+    void RysujSlupki(int Wer10) override;
+    void UsunSlupki();
+    void PokazLiczbeWybranych(const QString &count) override;
+    void DopasujDoOknaGlownego();
+    // The colours of the step buttons from the state of the test.
+    void UpdateStepColours();
+
+    // CurrentTestHost.
+    void PokazPostep(const QString &caption, int maximum) override;
+    void setProgress(int position) override;
+    bool stopRequested() const override;
+    void closeProgress() override;
+    void WstrzymajWidoki() override;
+    void WznowWidoki() override;
+    void rowsChanged(int current) override;
+    void testCleared() override;
+    bool selectionWindowOpen() const override;
+    void showWaiting() override;
+    void closeWaiting() override;
+    void processEvents() override;
+    void beforeCleaning() override;
+
+    // TestBuilderLink.
+    bool interleaveComputed() const override;
+    void PrzeplotNieaktualny() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    TFrmBTest(pyt::bank::TFrData &data, QWidget *parent);
+    void build();
+    QWidget *buildSteps();
+    void connectCommands();
+    void FormShow();
+    // Runs a command; a UserError or bank error is shown, not thrown into the event loop.
+    void guarded(const std::function<void()> &command);
+    void chooseRow(int row);
+    void PokazKluczWiersza(int row);
+    void ListKlonowChosen(const QString &text);
+    void stepButton(QToolButton *b, bool done);
+    void SpeedDodajClick();
+    void ToolButOdstepyClick();
+    void notYet();
+
+    pyt::bank::TFrData &m_data;
+    pyt::testbuild::TestBuilderHost *m_host;
+    std::unique_ptr<pyt::testbuild::CurrentTest> m_test;
+    TestGridModel *m_model;
+    bool m_changing = false;  // the grid is being rebuilt: row choice does nothing
+    int m_paused = 0;
+    bool m_pokazac = false;
+};

@@ -1,0 +1,382 @@
+// The window "Bieżący test": what its controls do, the chart, and what it does for the current
+// test and the versions engine.
+#include "FBTest.h"
+#include "ChartRule.h"
+#include "FPostep.h"
+#include "TestGridModel.h"
+#include "bank/FData.h"
+#include "fb/Error.h"
+#include "platform/HelpPages.h"
+#include "platform/Prompter.h"
+#include "selection/KryteriaSprawdzone.h"
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QToolTip>
+
+using namespace pyt;
+using namespace pyt::testbuild;
+
+QColor TFrmBTest::todoColour()
+{
+    return QColor(0xFF, 0xFF, 0xA0);  // $00A0FFFF
+}
+
+bool TFrmBTest::showsDone(const QAbstractButton *b)
+{
+    return b->palette().color(QPalette::Button) != todoColour();
+}
+
+void TFrmBTest::stepButton(QToolButton *b, bool done)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, done ? QApplication::palette().color(QPalette::Button) : todoColour());
+    b->setPalette(p);
+}
+
+void TFrmBTest::UpdateStepColours()
+{
+    const TestVersions &v = m_test->versions();
+    stepButton(SpeedSelekt, m_host->selectionWindowOpen() || selection::KryteriaSprawdzone());
+    stepButton(SpeedSchemat, m_host->schemaWindowOpen());
+    stepButton(SpeedMieszaj1wer, v.done(StepButton::Mieszaj1wer));
+    stepButton(SpeedGrupujWgTypu, v.done(StepButton::GrupujWgTypu));
+    stepButton(SpeedMieszaj, v.done(StepButton::Mieszaj));
+    stepButton(SpeedRownaj, v.done(StepButton::Rownaj));
+}
+
+void TFrmBTest::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const UserError &e) {
+        Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
+    } catch (const fb::Error &e) {
+        Prompter::current().error(e.text());
+    }
+    UpdateStepColours();
+}
+
+void TFrmBTest::notYet()
+{
+    Prompter::current().notice(HelpNotAvailable);
+}
+
+void TFrmBTest::connectCommands()
+{
+    auto on = [this](QAction *a, std::function<void()> f) {
+        connect(a, &QAction::triggered, this, [this, f] { guarded(f); });
+    };
+    auto click = [this](QAbstractButton *b, std::function<void()> f) {
+        connect(b, &QAbstractButton::clicked, this, [this, f] { guarded(f); });
+    };
+    on(ToolButton1, [this] { close(); });
+    on(ToolButton2, [this] {
+        if (!openHelpPage(400))
+            notYet();
+    });
+    // The test files, documents and exports come with later releases; until then they say so.
+    for (QAction *a : {ToolButton3, ToolButZapiszWybor, T1, EksportAiken, EksportQuizizz, ToolButZapiszKonspekt, ToolButton8,
+                       ToolButton9, ToolSpellTest})
+        on(a, [this] { notYet(); });
+    for (QToolButton *b : {SpeedSchemat, SpeedPliki})
+        click(b, [this] { notYet(); });
+    on(ToolButton6, [this] { m_test->Wyczysc(); });
+    on(ToolButton7, [this] {
+        const QModelIndex cur = GridTest->currentIndex();
+        if (m_test->UsunZadanie(cur.isValid() ? cur.row() + 1 : 0))
+            RysujSlupki(1);
+    });
+    on(ToolButOdstepy, [this] { ToolButOdstepyClick(); });
+    click(SpeedSelekt, [this] {
+        m_host->runSelection();
+    });
+    click(SpeedDodaj, [this] { SpeedDodajClick(); });
+    TestVersions &v = m_test->versions();
+    click(SpeedMieszaj1wer, [this, &v] {
+        v.buttonMieszaj1wer();
+        m_model->refresh();
+    });
+    click(SpeedGrupujWgTypu, [this, &v] {
+        v.buttonGrupujWgTypu();
+        m_model->refresh();
+    });
+    click(SpeedMieszaj, [&v] { v.buttonMieszaj(); });
+    click(SpeedRownaj, [&v] { v.buttonRownaj(); });
+    click(SpeedXRozklad, [&v] { v.buttonXRozklad(); });
+    click(JvSpinUp, [this, &v] { RysujSlupki(std::min(v.WersjaWykresu() + 1, kVersions)); });
+    click(JvSpinDown, [this, &v] { RysujSlupki(std::max(v.WersjaWykresu() - 1, 1)); });
+
+    connect(SpinTest, &QSpinBox::valueChanged, this, [this](int n) { m_test->ZalozonaLiczba = n; });
+    connect(SpinDodaj, &QSpinBox::valueChanged, this, [this](int n) { m_test->DoPobrania = n; });
+    for (QSpinBox *s : {SpinWersji, SpinAutorskich})
+        connect(s, &QSpinBox::valueChanged, this,
+                [this] { m_test->LiczbaWersji = std::max(SpinWersji->value(), SpinAutorskich->value()); });
+    connect(CheckTemat, &QCheckBox::clicked, this, [this](bool on) {
+        m_test->CheckTemat = on;
+        m_host->setUstawBTest(on ? m_host->UstawBTest() | 1 : m_host->UstawBTest() & ~1);
+    });
+    connect(CheckAutorKoment, &QCheckBox::clicked, this,
+            [this](bool on) { m_host->setUstawBTest(on ? m_host->UstawBTest() | 8 : m_host->UstawBTest() & ~8); });
+    connect(GridTest->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
+        if (cur.isValid())
+            guarded([this, cur] { chooseRow(cur.row() + 1); });
+    });
+    connect(ListKlonow, &QListWidget::currentTextChanged, this,
+            [this](const QString &text) { guarded([this, text] { ListKlonowChosen(text); }); });
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void TFrmBTest::SpeedDodajClick()
+{
+    m_test->kolejnosc = RadioLosowoItems->checkedId() == 1 ? DrawOrder::Kolejno : DrawOrder::Losowo;
+    m_test->CheckTemat = CheckTemat->isChecked();
+    m_test->ZalozonaLiczba = SpinTest->value();
+    m_test->DoPobrania = SpinDodaj->value();
+    m_test->Losuj({*m_data.QueryZB, *m_data.QueryTMP});
+}
+
+void TFrmBTest::ToolButOdstepyClick()
+{
+    m_test->UsunZbedneOdstepy(*m_data.QueryZB, m_data.switches());
+}
+
+void TFrmBTest::beforeCleaning()
+{
+    if (!m_host->taskEditorOpen())
+        m_host->openTaskEditor();
+}
+
+// Choosing a grid row: the task dataset goes to its task, the key shows as the row's hint.
+void TFrmBTest::chooseRow(int row)
+{
+    if (m_changing || row < 1 || row > m_test->rowCount() || m_test->id(row).isEmpty())
+        return;
+    bank::Dataset &q = *m_data.QueryZB;
+    const int id = m_test->idNumber(row);
+    if (q.isOpen() && q.currentRow() >= 0 && q.value(QStringLiteral("ID")).toInt() == id) {
+        PokazKluczWiersza(row);
+        return;
+    }
+    if (q.editing())
+        q.post();
+    if (!q.controlsDisabled() && id > 0 && q.isOpen()) {
+        if (q.locate(QStringLiteral("ID"), id))
+            PokazKluczWiersza(row);
+        else if (m_host->taskEditorOpen() && m_pokazac)
+            m_host->showEditorBalloon(QStringLiteral("Treść zadania wskazanego w bieżącym teście"),
+                                      QStringLiteral("Wskazanego zadania nie ma w grupie objętej selekcją."));
+    }
+}
+
+void TFrmBTest::PokazKluczWiersza(int row)
+{
+    QToolTip::hideText();
+    GridTest->setToolTip(m_model->data(m_model->index(row - 1, 1), Qt::ToolTipRole).toString());
+}
+
+void TFrmBTest::ListKlonowChosen(const QString &text)
+{
+    bool ok = false;
+    const int id = text.section(QLatin1Char(' '), 0, 0).trimmed().toInt(&ok);
+    if (!ok || id <= 0)
+        return;
+    if (!m_data.QueryZB->locate(QStringLiteral("ID"), id) && m_host->taskEditorOpen())
+        m_host->showEditorBalloon(QStringLiteral("Wskazanego zadania nie ma w grupie objętej selekcją"),
+                                  QStringLiteral("Treść zadania wskazanego w bieżącym teście"));
+}
+
+// --- The chart --------------------------------------------------------------------------------
+
+void TFrmBTest::UsunSlupki()
+{
+    qDeleteAll(Slupek);
+    qDeleteAll(Etykietka);
+    Slupek.clear();
+    Etykietka.clear();
+    Image1->clear();
+}
+
+void TFrmBTest::RysujSlupki(int Wer10)
+{
+    UsunSlupki();
+    if (m_test->ilewGridzie() == 0)
+        return;
+    TestVersions &v = m_test->versions();
+    v.setWersjaWykresu(Wer10);
+    JvSpinButton1->setToolTip(QStringLiteral("Wersja = ") + QString::number(v.WersjaWykresu()));
+    if (!v.PoliczRozklad(v.WersjaWykresu()))
+        return;
+    std::array<int, 10> counts{};
+    for (int l = 1; l <= 10; ++l)
+        counts[size_t(l - 1)] = v.Rozklad(v.WersjaWykresu(), l);
+    const ChartLayout c = chartLayout(counts, v.MaksDyst(), Panel1->height(), Image1->width());
+    for (const ChartBar &b : c.bars) {
+        auto *bar = new QFrame(Panel1);
+        bar->setObjectName(QStringLiteral("Slupek%1").arg(QLatin1Char(b.letter)));
+        bar->setGeometry(b.bar);
+        bar->setAutoFillBackground(true);
+        QPalette p = bar->palette();
+        p.setColor(QPalette::Window, QColor(0x00, 0x80, 0x00));
+        bar->setPalette(p);
+        bar->setToolTip(QStringLiteral("Liczba zadań = ") + QString::number(b.count));
+        bar->show();
+        Slupek << bar;
+        auto *letter = new QLabel(QString(QLatin1Char(b.letter)), Panel1);
+        letter->move(b.label.topLeft());
+        letter->adjustSize();
+        letter->show();
+        Etykietka << letter;
+    }
+    if (c.tallest < 0)
+        return;
+    QPixmap pic(Image1->size());
+    pic.fill(palette().color(QPalette::Base));
+    QPainter painter(&pic);
+    painter.setPen(QPen(QColor(0x00, 0x80, 0x80), 1, Qt::DotLine));  // $808000: olive as blue-green-red
+    painter.drawLine(c.baseLine);
+    painter.drawLine(c.topLine);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(c.zeroText + QPoint(0, ascent), QStringLiteral("0"));
+    painter.drawText(c.countText + QPoint(0, ascent), QString::number(c.bars[size_t(c.tallest)].count));
+    painter.end();
+    Image1->setPixmap(pic);
+    Label12->raise();
+}
+
+// --- The current test's host ------------------------------------------------------------------
+
+void TFrmBTest::PokazLiczbeWybranych(const QString &count)
+{
+    LabelPobrane->setText(count);
+    QPalette p = LabelPobrane->palette();
+    const bool over = overOcenixLimit(count);
+    p.setColor(QPalette::Window, over ? QColor(Qt::yellow) : QApplication::palette().color(QPalette::Button));
+    LabelPobrane->setPalette(p);
+    LabelPobrane->setToolTip(over ? QString::fromUtf8(testmsg::kOcenixLimit) : QString());
+}
+
+void TFrmBTest::PokazPostep(const QString &caption, int maximum)
+{
+    if (!FrmPostep) {
+        m_test->PrzerwijPostep = false;
+        FrmPostep = TFrmPostep::show(this, caption, false, [this] { m_test->PrzerwijPostep = true; });
+    }
+    FrmPostep->setWindowTitle(caption);
+    FrmPostep->Label1->setText(caption);
+    FrmPostep->ProgressBar2->setRange(1, std::max(1, maximum));
+    FrmPostep->ProgressBar2->reset();
+}
+
+void TFrmBTest::setProgress(int position)
+{
+    if (FrmPostep)
+        FrmPostep->ProgressBar2->setValue(position);
+    QCoreApplication::processEvents();
+}
+
+bool TFrmBTest::stopRequested() const
+{
+    return m_test->PrzerwijPostep;
+}
+
+void TFrmBTest::closeProgress()
+{
+    delete FrmPostep;
+}
+
+void TFrmBTest::WstrzymajWidoki()
+{
+    if (m_paused++ == 0)
+        for (bank::Dataset *d : {m_data.QueryZB, m_data.IBDataSet_S, m_data.IBDataSet_T})
+            d->disableControls();
+}
+
+void TFrmBTest::WznowWidoki()
+{
+    if (m_paused > 0 && --m_paused == 0)
+        for (bank::Dataset *d : {m_data.QueryZB, m_data.IBDataSet_S, m_data.IBDataSet_T})
+            d->enableControls();
+}
+
+void TFrmBTest::rowsChanged(int current)
+{
+    m_changing = true;
+    m_model->refresh();
+    if (current > 0 && current <= m_test->rowCount()) {
+        GridTest->setCurrentIndex(m_model->index(current - 1, 1));
+        if (GridTest->height() / std::max(1, GridTest->verticalHeader()->defaultSectionSize()) < m_test->rowCount() - current
+            && current > 3)
+            GridTest->scrollTo(m_model->index(current - 2, 1), QAbstractItemView::PositionAtTop);
+    }
+    m_changing = false;
+    if (current > 0)
+        chooseRow(current);
+}
+
+void TFrmBTest::testCleared()
+{
+    GroupPodobne->hide();
+    setWindowTitle(QString::fromUtf8(testmsg::kWindowCaption));
+}
+
+bool TFrmBTest::selectionWindowOpen() const
+{
+    return m_host->selectionWindowOpen();
+}
+
+void TFrmBTest::showWaiting()
+{
+    delete FormCzekaj;
+    auto *w = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+    w->setObjectName(QStringLiteral("FormCzekaj"));
+    w->setWindowTitle(QString::fromUtf8(testmsg::kWaitingCaption));
+    w->setFixedSize(200, 50);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::yellow);
+    w->setPalette(p);
+    auto *text = new QLabel(QString::fromUtf8(testmsg::kWaitingText), w);
+    text->move(10, 5);
+    text->adjustSize();
+    w->move(frameGeometry().topLeft());
+    w->show();
+    FormCzekaj = w;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmBTest::closeWaiting()
+{
+    delete FormCzekaj;
+}
+
+void TFrmBTest::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// --- The data module's link -------------------------------------------------------------------
+
+bool TFrmBTest::interleaveComputed() const
+{
+    return m_test->versions().PrzeplotAktualny();
+}
+
+void TFrmBTest::PrzeplotNieaktualny()
+{
+    m_test->versions().PrzeplotNieaktualny();
+    UpdateStepColours();
+    RysujSlupki(1);
+}

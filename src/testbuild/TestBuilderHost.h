@@ -1,0 +1,40 @@
+#pragma once
+// What the window "Bieżący test" asks of the program around it: the selection command of the
+// main window, whether the selection, schema and task editor windows are open, the task editor's
+// balloon, its place kept in the settings and its two check boxes. Every member has a default,
+// so the window works alone (as in the tests) and the program overrides what it has.
+#include <QRect>
+#include <QString>
+
+namespace pyt::testbuild {
+
+class TestBuilderHost {
+public:
+    virtual ~TestBuilderHost() = default;
+
+    // SpeedSelekt: the main window's selection command.
+    virtual void runSelection() {}
+    virtual bool selectionWindowOpen() const { return false; }
+    virtual bool schemaWindowOpen() const { return false; }
+
+    // The task editor: open, opened on demand, its balloon on the first key box.
+    virtual bool taskEditorOpen() const { return false; }
+    virtual void openTaskEditor() {}
+    virtual void showEditorBalloon(const QString &header, const QString &text) { Q_UNUSED(header); Q_UNUSED(text); }
+
+    // The window's place (the test builder's four fields of the window geometry); an empty rect
+    // keeps the designed place.
+    virtual QRect geometry() const { return m_geometry; }
+    virtual void storeGeometry(const QRect &r) { m_geometry = r; }
+    // UstawBTest: bit 0 CheckTemat, bit 3 CheckAutorKoment.
+    virtual int UstawBTest() const { return m_bits; }
+    virtual void setUstawBTest(int bits) { m_bits = bits; }
+    // The main window's bottom edge in screen coordinates (DopasujDoOknaGlownego), -1: none.
+    virtual int mainWindowBottom() const { return -1; }
+
+private:
+    QRect m_geometry;
+    int m_bits = 10;
+};
+
+}
