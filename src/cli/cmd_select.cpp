@@ -161,9 +161,20 @@ SelectionCriteria readCriteria(TFrData &d, const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         throw BadCriteria{QStringLiteral("Nie można odczytać pliku ") + file};
     QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    const QByteArray bytes = f.readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
+    if (pe.error != QJsonParseError::NoError) {
+        // The parser counts bytes; people count lines and characters.
+        const QString before = QString::fromUtf8(bytes.left(pe.offset));
+        const qsizetype line = before.count(QLatin1Char('\n')) + 1;
+        const qsizetype column = before.size() - (before.lastIndexOf(QLatin1Char('\n')) + 1) + 1;
+        throw BadCriteria{QStringLiteral("Plik kryteriów %1 nie jest poprawnym plikiem JSON: błąd w wierszu %2, kolumnie %3")
+                              .arg(file)
+                              .arg(line)
+                              .arg(column)};
+    }
     if (!doc.isObject())
-        throw BadCriteria{file + QStringLiteral(": ") + (pe.error ? pe.errorString() : QStringLiteral("oczekiwano obiektu JSON"))};
+        throw BadCriteria{QStringLiteral("Plik kryteriów %1 powinien zawierać obiekt JSON ({ … })").arg(file)};
     const QJsonObject o = doc.object();
     knownKeysOnly(o, {QStringLiteral("authors"), QStringLiteral("sections"), QStringLiteral("types"), QStringLiteral("topics"),
                       QStringLiteral("groups"), QStringLiteral("variantOrder"), QStringLiteral("pictures"), QStringLiteral("levels"),

@@ -155,10 +155,11 @@ RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &
         break;
     }
     case Kind::Uses:
+        // No rows: a bank or selection without tasks, nothing to show.
         r.lowerTag = lower.toInt();
         r.upperTag = upper.toInt();
-        r.lowerHint = QStringLiteral("min: ") + QString::number(r.lowerTag);
-        r.upperHint = QStringLiteral("max: ") + QString::number(r.upperTag);
+        r.lowerHint = QStringLiteral("min: ") + (none(lower) ? QStringLiteral("brak danych") : QString::number(r.lowerTag));
+        r.upperHint = QStringLiteral("max: ") + (none(upper) ? QStringLiteral("brak danych") : QString::number(r.upperTag));
         break;
     default: {
         const double scale = k == Kind::Power ? 100.0 : 1.0;
@@ -176,7 +177,7 @@ RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &
     }
     }
     r.balloonHeader = (selectionCurrent ? QStringLiteral("Wybrane ") : QStringLiteral("Wszystkie ")) + title(k);
-    r.balloonText = r.lowerHint + QStringLiteral(" - ") + r.upperHint + (k == Kind::Uses ? QStringLiteral(" razy") : QString());
+    r.balloonText = r.lowerHint + QStringLiteral(" - ") + r.upperHint + (k == Kind::Uses && !none(upper) ? QStringLiteral(" razy") : QString());
     return r;
 }
 

@@ -1,13 +1,18 @@
 #include "selection/SelectionApply.h"
+#include "bank/BankCheck.h"
 #include "bank/BankDatabase.h"
 #include "bank/Dataset.h"
+#include "fb/Error.h"
 #include "platform/Ansi.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SettingsStore.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSelection, "pytalnik.selection")
 
 namespace pyt::selection {
 
@@ -62,6 +67,26 @@ void openTasks(SelectionData &d, const QStringList &lines)
     d.tasks().setSelectSQL(lines);
     d.tasks().open();
     d.tasks().fetchAll();
+}
+
+// Opens the task query with new lines; when the bank refuses them the statement in force before is
+// opened again, so tasks stay visible, and the refusal goes on to the caller.
+void openTasksOrKeep(SelectionData &d, const QStringList &lines)
+{
+    const QStringList previous = d.tasks().selectSQL();
+    const bool wasOpen = d.tasks().isOpen();
+    try {
+        openTasks(d, lines);
+    } catch (const fb::Error &) {
+        if (wasOpen && !previous.isEmpty()) {
+            try {
+                openTasks(d, previous);
+            } catch (const fb::Error &again) {
+                qCWarning(lcSelection) << "the previous task statement failed too:" << again.text();
+            }
+        }
+        throw;
+    }
 }
 
 // Runs lines on QueryTMP and hands back every row.
@@ -124,18 +149,33 @@ void ZamknijQueryTMP(Dataset &scratch)
     scratch.setSelectSQL({});
 }
 
+SelectionCriteria withUsableTags(SelectionData &d, SelectionCriteria c)
+{
+    // Tag letters mean nothing to a bank whose history has no TAG column: they are dropped, as
+    // they are at start-up, instead of failing in the statement.
+    if (!c.tags.isEmpty() && c.tags != QLatin1String("*") && !bank::HistoriaMaKolumneTAG(d.database()))
+        c.tags.clear();
+    return c;
+}
+
 ApplyResult ZastosujSelekcje(SelectionData &d, SelectionState &state, const SelectionCriteria &c, SelectionHost *host)
 {
     state.applyStarted();
     BankNameLookup lookup(d.database());
-    const SelectionStatement s = UtworzSQLSelekcji(c, lookup);
+    const SelectionStatement s = UtworzSQLSelekcji(withUsableTags(d, c), lookup);
     if (s.stopped)
         return ApplyResult::Stopped;
+    const bank::LastSelection before = d.lastSelection();
     d.setLastSelection({s.authorsSel, s.sectionsSel, s.typesSel});
     commitAndCopy(d, host);
     d.reopenLists();
     remarkGrids(d, state);
-    openTasks(d, s.lines);
+    try {
+        openTasksOrKeep(d, s.lines);
+    } catch (const fb::Error &) {
+        d.setLastSelection(before);
+        throw;
+    }
     state.applied();
     return ApplyResult::Applied;
 }
@@ -184,7 +224,7 @@ bool ToolButOdtworzClick(SelectionData &d, SelectionState &state)
     static const QRegularExpression select(QStringLiteral("^\\s*select\\s"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(lines.join(QLatin1Char('\n'))).hasMatch())
         return false;
-    openTasks(d, lines);
+    openTasksOrKeep(d, lines);
     d.reopenLists();
     remarkGrids(d, state);
     return true;

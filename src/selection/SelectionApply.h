@@ -40,7 +40,9 @@ enum class ApplyResult { Applied, Stopped };
 // re-marks the grids and opens QueryZB with the new statement (all rows fetched). A field that
 // cannot be read throws UserError before anything is touched, so the selection in force stays;
 // a name no longer in the bank ends it quietly (Stopped) with the selection in force kept too.
-// A database error in the statement leaves QueryZB closed and reaches the caller as fb::Error.
+// A database error in the statement reaches the caller as fb::Error, with the statement in force
+// before opened again (and its marks kept), so tasks stay visible. Tag letters are dropped on a
+// bank whose HISTORIA has no TAG column.
 ApplyResult ZastosujSelekcje(SelectionData &data, SelectionState &state, const SelectionCriteria &c,
                              SelectionHost *host = nullptr);
 
@@ -55,7 +57,8 @@ std::optional<QStringList> OdswiezListeGrup(SelectionData &data, const ListChoic
 
 // Replaces the task statement by the lines of "Query.TMP" in the folder of the setting
 // MyDocumentsPath. False, and nothing changed, when there is no such setting or file, or the
-// file does not hold a select statement.
+// file does not hold a select statement. A select the bank refuses throws fb::Error with the
+// statement in force before opened again.
 bool ToolButOdtworzClick(SelectionData &data, SelectionState &state);
 
 // The scratch query QueryTMP closed and emptied, as after every apply and summary.

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void restoreQueryTmp_data();
     void restoreQueryTmp();
     void commandLine();
+    void tagsWithoutColumn();
+    void refusedStatementKeepsSelection();
 };
 
 void TestSelectionBank::countsMatchIndependentQuery_data()
@@ -534,6 +536,60 @@ void TestSelectionBank::commandLine()
     QVERIFY2(out2.startsWith(QStringLiteral("Wszystkie zadania były używane:\nmin: 0 - max: ")), qPrintable(out2));
     const auto [code3, out3] = run({"select", bank, "--criteria", m_dir.filePath("missing.json")});
     QCOMPARE(code3, 2);
+}
+
+// Tag letters given for a bank whose history has no TAG column are dropped, in the window, at
+// start-up and in the command-line tool alike.
+void TestSelectionBank::tagsWithoutColumn()
+{
+    seltest::Bank b;
+    small(b);
+    for (int id = 1; id <= 3; ++id)
+        b.task(id, QDate(2023, 3, id));
+    b.history(1, 1, QDate(2023, 5, 1), 50);
+    SelectionCriteria c = b.neutral();
+    c.tags = "AF";
+    QCOMPARE(apply(b, c), 3);
+    QCOMPARE(b.d().QueryZB->selectSQL().value(1), QStringLiteral("WHERE X.ID >-1"));
+
+    // The tool says nothing about it either: the same statement as without tags.
+    b.data->ZamknijBazy();
+    b.db().disconnect();
+    QFile json(m_dir.filePath("tags.json"));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(R"({"tags": "AF", "authors": [1]})");
+    json.close();
+    QProcess p;
+    p.start(testsupport::binDir() + "/pytalnik-cli", {"select", b.session.CurrentBankName, "--criteria", json.fileName()});
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0, qPrintable(err));
+    QVERIFY2(out.contains("X.NR_AUTORA in('1')") && !out.contains("HI.TAG"), qPrintable(out));
+}
+
+// A statement the bank refuses, from the criteria or from "Query.TMP", is reported and the
+// selection in force before stays open with its rows and marks.
+void TestSelectionBank::refusedStatementKeepsSelection()
+{
+    seltest::Bank &b = m_demo;
+    SelectionCriteria c = b.neutral();
+    c.authors.marked = {2};
+    const int n = apply(b, c);
+    const QStringList lines = b.d().QueryZB->selectSQL();
+
+    QTemporaryDir docs(m_dir.filePath("docsXXXXXX"));
+    SettingsStore::write("MyDocumentsPath", docs.path());
+    QFile f(docs.filePath("Query.TMP"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("select X.* from ZADANIA X\r\nWHERE X.NIE_MA > 0\r\n");
+    f.close();
+    SelectionState st;
+    QVERIFY_THROWS_EXCEPTION(fb::Error, ToolButOdtworzClick(b.sel(), st));
+    QVERIFY(b.d().QueryZB->isOpen());
+    QCOMPARE(b.d().QueryZB->selectSQL(), lines);
+    QCOMPARE(b.d().QueryZB->recordCount(), n);
+
+    SettingsStore::write("MyDocumentsPath", QString());
 }
 
 QTEST_GUILESS_MAIN(TestSelectionBank)

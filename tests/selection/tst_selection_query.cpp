@@ -360,6 +360,8 @@ private Q_SLOTS:
                                              << "Wybrane zadania zostały utworzone:" << "od: brak danych - do: brak danych";
         QTest::newRow("uses") << int(SummaryOp::ZakresUzyc) << QVariant(0) << QVariant(7) << false << 0 << 7
                               << "Wszystkie zadania były używane:" << "min: 0 - max: 7 razy";
+        QTest::newRow("uses of nothing") << int(SummaryOp::ZakresUzyc) << QVariant() << QVariant() << true << 0 << 0
+                                         << "Wybrane zadania były używane:" << "min: brak danych - max: brak danych";
         QTest::newRow("no history") << int(SummaryOp::ZakresDatUzycia) << QVariant() << QVariant() << true << 0 << 0
                                     << "Wybrane zadania były używane:" << "od: brak danych - do: brak danych";
         QTest::newRow("easiness") << int(SummaryOp::ZakresLatwosciSrednio) << QVariant(qint64(12)) << QVariant(qint64(97)) << true
