@@ -161,6 +161,8 @@ private:
     void takeSnapshot(Snapshot &c);
     void restore(const Snapshot &c);
     QHash<int, int> readTypes();
+    QHash<int, TaskRow> readTestTasks();
+    bool countLetters(int Wer10, const QHash<int, TaskRow> &tasks, const QHash<int, int> &variants);
     bool regroup(const Snapshot &copy, const std::vector<int> &groups, const std::vector<int> *types,
                  const QList<int> *typeOrder);
     bool placeVersion1(const std::vector<int> &order);

@@ -5,31 +5,22 @@
 
 namespace pyt::testbuild {
 
-namespace {
-
-struct TaskInfo {
-    int przestWar = 0;
-    int typ = 0;
-    QString klucz;
-};
-
-// Rows of a whole-table read of ZADANIA by ID; columns as the statement lists them after the ID.
-QHash<int, TaskInfo> tasksById(const std::vector<QVariantList> &rows, int przestWarCol, int kluczCol, int typCol)
+// The test's own tasks, read once per operation: reading the whole of ZADANIA would make the
+// step-4 operations grow with the bank instead of the test.
+QHash<int, TestVersions::TaskRow> TestVersions::readTestTasks()
 {
-    QHash<int, TaskInfo> tasks;
-    for (const QVariantList &row : rows) {
-        TaskInfo t;
-        if (przestWarCol > 0)
-            t.przestWar = toInt(row.value(przestWarCol));
-        if (typCol > 0)
-            t.typ = toInt(row.value(typCol));
-        if (kluczCol > 0 && !row.value(kluczCol).isNull())
-            t.klucz = row.value(kluczCol).toString();
+    QHash<int, TaskRow> tasks;
+    if (m_grid.ilewGridzie() == 0)
+        return tasks;
+    for (const QVariantList &row : query(idListStatement(QStringLiteral("SELECT ID, PRZEST_WAR, KLUCZ, NR_TYPU FROM ZADANIA WHERE ID IN (")))) {
+        TaskRow t;
+        t.przestWar = toInt(row.value(1));
+        if (!row.value(2).isNull())
+            t.klucz = row.value(2).toString();
+        t.typ = toInt(row.value(3));
         tasks.insert(toInt(row.value(0)), t);
     }
     return tasks;
-}
-
 }
 
 bool TestVersions::MieszajOdpowiedzi()
@@ -47,8 +38,7 @@ bool TestVersions::MieszajOdpowiedzi()
         return complete;
     };
     ProgressGuard progress(*m_host, QString::fromUtf8(msg::kProgressShuffle), n * kVersions, true);
-    const QHash<int, TaskInfo> tasks =
-        tasksById(query({QStringLiteral("SELECT ID, PRZEST_WAR, KLUCZ, NR_TYPU FROM ZADANIA")}), 1, 2, 3);
+    const QHash<int, TaskRow> tasks = readTestTasks();
     resizeMieszanie(n);
 
     for (int v = 1; v <= kVersions; ++v) {
@@ -98,6 +88,13 @@ bool TestVersions::PoliczRozklad(int Wer10)
     if (Wer10 < 1 || Wer10 > kVersions)
         return false;
     const QHash<int, int> variants = readTypes();
+    return countLetters(Wer10, readTestTasks(), variants);
+}
+
+bool TestVersions::countLetters(int Wer10, const QHash<int, TaskRow> &tasks, const QHash<int, int> &variants)
+{
+    if (Wer10 < 1 || Wer10 > kVersions)
+        return false;
     m_host->WstrzymajWidoki();
     struct Resume {
         VersionsHost &h;
@@ -111,8 +108,6 @@ bool TestVersions::PoliczRozklad(int Wer10)
     m_maksDyst = 0;
     rozklad.fill(0);
     if (n > 0) {
-        const QHash<int, TaskInfo> tasks =
-            tasksById(query({QStringLiteral("SELECT ID, NR_TYPU, KLUCZ FROM ZADANIA")}), 0, 2, 1);
         for (int i = 1; i <= n; ++i) {
             const int r = rowAt(i, Wer10);
             auto task = (r >= 1 && r <= m_grid.rowCount()) ? tasks.constFind(m_grid.idNumber(r)) : tasks.constEnd();
@@ -144,8 +139,8 @@ bool TestVersions::PoliczRozklad(int Wer10)
 bool TestVersions::WyrownajRozklad()
 {
     const int n = m_grid.ilewGridzie();
-    const QHash<int, TaskInfo> tasks =
-        tasksById(query({QStringLiteral("SELECT ID, PRZEST_WAR, KLUCZ FROM ZADANIA")}), 1, 2, 0);
+    const QHash<int, TaskRow> tasks = readTestTasks();
+    const QHash<int, int> variants = readTypes();
     resizeMieszanie(n);
     bool swapped = false;
     auto finish = [&](bool complete) {
@@ -156,7 +151,7 @@ bool TestVersions::WyrownajRozklad()
         return complete;
     };
     ProgressGuard progress(*m_host, QString::fromUtf8(msg::kProgressBalance), n * kVersions);
-    auto taskAt = [&](int pos, int ver) -> const TaskInfo * {
+    auto taskAt = [&](int pos, int ver) -> const TaskRow * {
         const int r = rowAt(pos, ver);
         if (r < 1 || r > m_grid.rowCount())
             return nullptr;
@@ -166,12 +161,12 @@ bool TestVersions::WyrownajRozklad()
 
     for (int k = 1; k <= kVersions; ++k) {
         for (int j = 1; j <= n; ++j) {
-            const TaskInfo *t = taskAt(j, k);
+            const TaskRow *t = taskAt(j, k);
             if (!t || t->przestWar != 1)
                 resetOrder(rowAt(j, k), k);
         }
         // Balancing against counts of another version would move letters the wrong way.
-        if (!PoliczRozklad(k))
+        if (!countLetters(k, tasks, variants))
             return finish(false);
         auto &nowy = m_nowy[k - 1];
         const auto &rozklad = m_rozklad[k - 1];
@@ -179,7 +174,7 @@ bool TestVersions::WyrownajRozklad()
             m_host->setProgress((k - 1) * n + j);
             if (m_host->stopRequested())
                 return finish(false);
-            const TaskInfo *t = taskAt(j, k);
+            const TaskRow *t = taskAt(j, k);
             if (!t || t->przestWar != 1)
                 continue;
             const QString key = m_przeplot.empty() ? t->klucz : KluczzMieszanego(j, k);
@@ -197,7 +192,7 @@ bool TestVersions::WyrownajRozklad()
                     continue;
                 ZamianaDystrMieszany(j, k, QString(QChar(char16_t('A' + b - 1))), QString(c));
                 swapped = true;
-                if (!PoliczRozklad(k))
+                if (!countLetters(k, tasks, variants))
                     return finish(false);
             }
         }

@@ -46,12 +46,15 @@ private Q_SLOTS:
                                    "SELECT ID, NR_TYPU, NR_GRUPY FROM ZADANIA WHERE ID IN (\n11\n, 12\n, 13\n)"}));
         log.clear();
         tv.buttonMieszaj();
-        QCOMPARE(log, (QStringList{"SELECT ID, ILEWARIANTOW FROM TYPY", "SELECT ID, PRZEST_WAR, KLUCZ, NR_TYPU FROM ZADANIA"}));
+        // Only the test's tasks are read, once per operation, however large the bank.
+        const QString tasks = "SELECT ID, PRZEST_WAR, KLUCZ, NR_TYPU FROM ZADANIA WHERE ID IN (\n11\n, 12\n, 13\n)";
+        QCOMPARE(log, (QStringList{"SELECT ID, ILEWARIANTOW FROM TYPY", tasks}));
         log.clear();
         tv.buttonRownaj();
-        QVERIFY(log.size() >= 21);  // at least one count per version
-        QCOMPARE(log.mid(0, 3), (QStringList{"SELECT ID, PRZEST_WAR, KLUCZ FROM ZADANIA", "SELECT ID, ILEWARIANTOW FROM TYPY",
-                                             "SELECT ID, NR_TYPU, KLUCZ FROM ZADANIA"}));
+        QCOMPARE(log, (QStringList{tasks, "SELECT ID, ILEWARIANTOW FROM TYPY"}));
+        log.clear();
+        QVERIFY(tv.PoliczRozklad(2));
+        QCOMPARE(log, (QStringList{"SELECT ID, ILEWARIANTOW FROM TYPY", tasks}));
         QCOMPARE(prompter.shown.size(), 0);
     }
 
