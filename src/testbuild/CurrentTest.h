@@ -68,6 +68,9 @@ struct DrawData {
 QStringList statementTopicsInTest(const QList<int> &ids, const QStringList &taskStatement);
 QStringList statementFreeTopics(const QList<int> &topics, const QStringList &taskStatement);
 QStringList statementWithoutTopic(const QList<int> &ids, const QStringList &taskStatement);
+// The task statement reading only ID and NR_TEMATU, in the same order; empty when the statement is
+// not the selection's "select X.* from ZADANIA X …".
+QStringList statementPool(const QStringList &taskStatement);
 
 // PokazLiczbeWybranych: the count as shown, over the Ocenix limit from 101 on (text not a number: 0).
 bool overOcenixLimit(const QString &count);
@@ -149,12 +152,21 @@ private:
         int available = 0;  // A
         int freeTopics = 0; // T
     };
+    // The selection's tasks in its order: ID, topic, and the task dataset's row when they were
+    // read from it (-1 when read on a statement of their own).
+    struct PoolEntry {
+        int id = 0;
+        int topic = 0;
+        int row = -1;
+    };
+    using Pool = std::vector<PoolEntry>;
 
     void changed();
     void showCount();
-    Counted count(DrawData &data, int k);
+    Counted count(DrawData &data, int k, Pool &pool);
+    Pool readPool(bank::Dataset &tasks);
     int countOn(bank::Dataset &scratch, const QStringList &lines, QList<int> *values = nullptr);
-    int drawFrom(DrawData &data);
+    int drawFrom(DrawData &data, Pool &pool);
     std::vector<QVariantList> query(const QStringList &lines);
 
     std::vector<Row> m_rows;

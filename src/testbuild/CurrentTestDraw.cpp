@@ -5,12 +5,15 @@
 #include "bank/BankCheck.h"
 #include "bank/Dataset.h"
 #include "bank/Schema.h"
+#include "fb/Firebird.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
 #include "selection/KryteriaSprawdzone.h"
 #include "selection/SelectionQuery.h"
 #include "tasks/TextCleanup.h"
+#include <QRegularExpression>
 #include <QSet>
+#include <memory>
 
 namespace pyt::testbuild {
 
@@ -81,6 +84,17 @@ QStringList statementWithoutTopic(const QList<int> &ids, const QStringList &task
     return lines;
 }
 
+QStringList statementPool(const QStringList &taskStatement)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+X\\.\\*\\s+from\\s+ZADANIA\\s+X(?=\\s|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList lines = taskStatement;
+    if (lines.isEmpty() || !head.match(lines.first()).hasMatch())
+        return {};
+    lines.first().replace(head, QStringLiteral("select X.ID, X.NR_TEMATU FROM ZADANIA X"));
+    return lines;
+}
+
 // Runs a counting statement on the scratch query; the first column of the first row, and of
 // every row into values when asked.
 int CurrentTest::countOn(bank::Dataset &scratch, const QStringList &lines, QList<int> *values)
@@ -105,12 +119,37 @@ int CurrentTest::countOn(bank::Dataset &scratch, const QStringList &lines, QList
     return first;
 }
 
-CurrentTest::Counted CurrentTest::count(DrawData &data, int k)
+// The pool: the selection's tasks in the task dataset's order. Fetching every row of the task
+// dataset (every column of 50 000 tasks) costs far more than the drawing itself, so the same
+// statement is run reading the ID and the topic only; a statement of another shape is read from
+// the dataset.
+CurrentTest::Pool CurrentTest::readPool(bank::Dataset &tasks)
+{
+    Pool pool;
+    const QStringList lines = statementPool(tasks.selectSQL());
+    if (!lines.isEmpty()) {
+        fb::Statement st(m_transaction(), bank::joinLines(lines));
+        st.execute();
+        while (st.next())
+            pool.push_back({st.isNull(0) ? 0 : st.value(0).toInt(), st.isNull(1) ? 0 : st.value(1).toInt(), -1});
+        return pool;
+    }
+    tasks.fetchAll();
+    const int idField = tasks.fieldIndex(QStringLiteral("ID"));
+    const int topicField = tasks.fieldIndex(QStringLiteral("NR_TEMATU"));
+    const int m = tasks.recordCount();
+    pool.reserve(size_t(m));
+    for (int i = 0; i < m; ++i)
+        pool.push_back({toInt(tasks.valueAt(i, idField)), topicField >= 0 ? toInt(tasks.valueAt(i, topicField)) : 0, i});
+    return pool;
+}
+
+CurrentTest::Counted CurrentTest::count(DrawData &data, int k, Pool &pool)
 {
     Counted c;
     if (!CheckTemat) {
-        data.tasks.fetchAll();
-        c.available = data.tasks.recordCount();
+        pool = readPool(data.tasks);
+        c.available = int(pool.size());
         return c;
     }
     const QStringList statement = data.tasks.selectSQL();
@@ -135,7 +174,8 @@ int CurrentTest::Losuj(DrawData data)
     const int k = ilewGridzie();
     if (CheckTemat)
         OdswiezTematy();
-    const Counted c = count(data, k);
+    Pool pool;
+    const Counted c = count(data, k, pool);
     if (ZalozonaLiczba < DoPobrania + k) {
         Prompter::current().warning(testmsg::drawOverWanted(DoPobrania));
         return 0;
@@ -145,10 +185,10 @@ int CurrentTest::Losuj(DrawData data)
                                                     : QString::fromUtf8(testmsg::kNoneLeft));
         return 0;
     }
-    return drawFrom(data);
+    return drawFrom(data, pool);
 }
 
-int CurrentTest::drawFrom(DrawData &data)
+int CurrentTest::drawFrom(DrawData &data, Pool &pool)
 {
     bank::Dataset &q = data.tasks;
     q.disableControls();
@@ -161,21 +201,16 @@ int CurrentTest::drawFrom(DrawData &data)
             q.locate(QStringLiteral("ID"), remembered);
     });
 
-    q.fetchAll();
-    const int idField = q.fieldIndex(QStringLiteral("ID"));
-    const int topicField = q.fieldIndex(QStringLiteral("NR_TEMATU"));
-    const int questionField = q.fieldIndex(QStringLiteral("PYTANIE"));
-    const int m = q.recordCount();
-    std::vector<int> pool(m);
-    for (int i = 0; i < m; ++i)
-        pool[i] = toInt(q.valueAt(i, idField));
+    if (CheckTemat)
+        pool = readPool(q);
+    const int m = int(pool.size());
     QSet<int> inTest;
     for (int id : ids())
         inTest.insert(id);
     int r = m;
-    for (int &id : pool)
-        if (inTest.contains(id)) {
-            id = 0;
+    for (PoolEntry &e : pool)
+        if (inTest.contains(e.id)) {
+            e.id = 0;
             --r;
         }
     int d = DoPobrania;
@@ -185,27 +220,40 @@ int CurrentTest::drawFrom(DrawData &data)
     if (r == 0)
         Prompter::current().warning(QString::fromUtf8(testmsg::kPoolExhausted));
 
+    // The question is read for the tasks that go in only.
+    const int questionField = q.fieldIndex(QStringLiteral("PYTANIE"));
+    std::unique_ptr<fb::Statement> question;
+    auto questionOf = [&](const PoolEntry &e) -> QVariant {
+        if (e.row >= 0)
+            return questionField >= 0 ? q.valueAt(e.row, questionField) : QVariant();
+        if (!question)
+            question = std::make_unique<fb::Statement>(m_transaction(), QStringLiteral("SELECT PYTANIE FROM ZADANIA WHERE ID = ?"));
+        question->set(0, e.id);
+        question->execute();
+        // A task deleted since the selection was read cannot be looked up.
+        if (!question->next())
+            throw UserError(QString::fromUtf8(testmsg::kDatabaseError));
+        const QVariant v = question->isNull(0) ? QVariant() : question->value(0);
+        question->close();
+        return v;
+    };
+
     int added = 0;
     while (r >= 1 && d >= 1) {
         int i;
         do {
             i = kolejnosc == DrawOrder::Kolejno ? ++cursor : g.Random(m);
-        } while (pool[i] == 0);
-        const QVariant idValue = q.valueAt(i, idField);
-        if (idValue.isNull())
-            throw UserError(QString::fromUtf8(testmsg::kDatabaseError));
-        const QVariant topic = topicField >= 0 ? q.valueAt(i, topicField) : QVariant();
-        pool[i] = 0;
+        } while (pool[size_t(i)].id == 0);
+        const PoolEntry e = pool[size_t(i)];
+        pool[size_t(i)].id = 0;
         --r;
-        if (PowtorzonyTemat(topic.isNull() ? 0 : topic.toInt(), true)) {
+        if (PowtorzonyTemat(e.topic, true)) {
             // Only tasks of topics already present were left: the drawing cannot go on.
             if (r == 0)
                 Prompter::current().warning(QString::fromUtf8(testmsg::kPoolExhausted));
             continue;
         }
-        // The question is read for the tasks that go in only.
-        const QVariant question = questionField >= 0 ? q.valueAt(i, questionField) : QVariant();
-        if (DodajJedno({idValue, topic, question}, false))
+        if (DodajJedno({e.id, e.topic ? QVariant(e.topic) : QVariant(), questionOf(e)}, false))
             ++added;
         --d;
         m_host->processEvents();

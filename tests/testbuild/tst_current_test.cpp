@@ -103,22 +103,33 @@ private Q_SLOTS:
 
 void TestCurrentTest::drawInOrder_data()
 {
+    QTest::addColumn<QString>("head");  // the first line of the selection's statement
     QTest::addColumn<bool>("topics");
     QTest::addColumn<IdList>("hand");
     QTest::addColumn<int>("count");
     QTest::addColumn<IdList>("expected");
-    QTest::newRow("skips tasks already in") << false << IdList{3, 5} << 4 << IdList{3, 5, 1, 2, 4, 6};
-    QTest::newRow("topic box: no topic twice, no topic always") << true << IdList{} << 6 << IdList{1, 3, 4, 6, 7, 8};
-    QTest::newRow("topic box: topic of a hand-added task") << true << IdList{4} << 3 << IdList{4, 1, 3, 6};
+    const QString plain = QStringLiteral("select X.*  FROM ZADANIA X");
+    // A statement of another shape: the pool is read from the task dataset itself.
+    const QString other = QStringLiteral("select X.*, 1 JEDEN FROM ZADANIA X");
+    QTest::newRow("skips tasks already in") << plain << false << IdList{3, 5} << 4 << IdList{3, 5, 1, 2, 4, 6};
+    QTest::newRow("topic box: no topic twice, no topic always") << plain << true << IdList{} << 6 << IdList{1, 3, 4, 6, 7, 8};
+    QTest::newRow("topic box: topic of a hand-added task") << plain << true << IdList{4} << 3 << IdList{4, 1, 3, 6};
+    QTest::newRow("read from the dataset") << other << false << IdList{3, 5} << 4 << IdList{3, 5, 1, 2, 4, 6};
+    QTest::newRow("read from the dataset, topic box") << other << true << IdList{4} << 3 << IdList{4, 1, 3, 6};
 }
 
 void TestCurrentTest::drawInOrder()
 {
+    QFETCH(QString, head);
     QFETCH(bool, topics);
     QFETCH(IdList, hand);
     QFETCH(int, count);
     QFETCH(IdList, expected);
     m_bank.select(QStringLiteral("X.ID < 50"));
+    auto *q = m_bank.d().QueryZB;
+    q->close();
+    q->setSelectLine(0, head);
+    q->open();
     cttest::Host host;
     auto t = make(host, hand);
     t->CheckTemat = topics;
@@ -323,6 +334,12 @@ void TestCurrentTest::countingStatements()
           QStringLiteral("select count(*) ile\nfrom zadania where (NR_TEMATU is null) and (\nnot ID in('4', '3')) and (\nID in(\n")
               + sel + QStringLiteral("\n))")}},
     };
+    QCOMPARE(statementPool(statement),
+             (QStringList{"select X.ID, X.NR_TEMATU FROM ZADANIA X", "WHERE X.ID < 50", " order by X.ID asc"}));
+    QCOMPARE(statementPool({"SELECT X.* from ZADANIA X", "WHERE X.ID >-1", "ORDER BY X.ID"}),
+             (QStringList{"select X.ID, X.NR_TEMATU FROM ZADANIA X", "WHERE X.ID >-1", "ORDER BY X.ID"}));
+    QCOMPARE(statementPool({"select X.*, 1 JEDEN FROM ZADANIA X", "WHERE X.ID >-1"}), QStringList());
+    QCOMPARE(statementPool({"select X.* FROM ZADANIA XY"}), QStringList());
     for (const Case &c : cases) {
         cttest::Host host;
         auto t = make(host, c.hand);
