@@ -84,6 +84,14 @@ public:
     void DopasujDoOknaGlownego();
     // The colours of the step buttons from the state of the test.
     void UpdateStepColours();
+    // The task editor's add-to-test: the task dataset's current task ([ID, Nr_Tematu, Pytanie]).
+    bool addTask(const QVariantList &LookupResults);
+    // "Zgromadź wszystkie znalezione zadania jako nowy test": the tasks become a new test (an
+    // unsaved list is asked for first), the wanted size raised to hold them. False when the
+    // user kept the list.
+    bool gatherAsTest(const QList<int> &ids);
+    // After a similar-task search: the interleave and key set up again, answer changes undone.
+    void afterSimilarSearch();
 
     // CurrentTestHost.
     void PokazPostep(const QString &caption, int maximum) override;
@@ -108,6 +116,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     TFrmBTest(pyt::bank::TFrData &data, QWidget *parent);
@@ -123,6 +132,7 @@ private:
     void stepButton(QToolButton *b, bool done);
     void SpeedDodajClick();
     void ToolButOdstepyClick();
+    void SzukajKlonow();
     void notYet();
 
     pyt::bank::TFrData &m_data;
@@ -132,4 +142,5 @@ private:
     bool m_changing = false;  // the grid is being rebuilt: row choice does nothing
     int m_paused = 0;
     bool m_pokazac = false;
+    bool m_fitting = false;  // DopasujDoOknaGlownego is moving the window
 };

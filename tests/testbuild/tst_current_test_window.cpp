@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QButtonGroup>
@@ -84,6 +86,8 @@ private Q_SLOTS:
         // Twelve single-answer tasks of the four-variant type, all with key A, all reorderable.
         for (int id = 1; id <= 12; ++id)
             m_bank.task(id, id <= 6 ? 5 : 0, QStringLiteral("Pytanie %1").arg(id));
+        m_bank.task(40, 0, QStringLiteral("Stolica Polski to?"));
+        m_bank.task(41, 0, QStringLiteral("Ile nóg ma pająk?"));
         m_bank.select();
         selection::setKryteriaSprawdzone(true);
     }
@@ -349,6 +353,18 @@ private Q_SLOTS:
         w->GridTest->setCurrentIndex(w->GridTest->model()->index(2, 1));
         QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 3);
         QCOMPARE(w->GridTest->toolTip(), QStringLiteral("A"));
+
+        // A row whose task lies outside the selection leaves the task dataset where it was; the
+        // open task editor shows why.
+        m_bank.select(QStringLiteral("X.ID > 2"));
+        QVERIFY(m_bank.d().QueryZB->locate(QStringLiteral("ID"), 4));
+        m_builder.editorOpen = true;
+        w->GridTest->setCurrentIndex(w->GridTest->model()->index(0, 1));
+        QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 4);
+        QCOMPARE(m_builder.balloons, QStringList{QStringLiteral("Treść zadania wskazanego w bieżącym teście|"
+                                                                "Wskazanego zadania nie ma w grupie objętej selekcją.")});
+        m_builder.editorOpen = false;
+        m_bank.select();
         closeWindow(w);
     }
 
@@ -374,14 +390,40 @@ private Q_SLOTS:
         closeWindow(w);
     }
 
+    void clones()
+    {
+        ScriptedPrompter p;
+        TFrmBTest *w = openWindow();
+        fill(w, 1);
+        w->ToolButton8->trigger();
+        QCOMPARE(p.texts(), QStringList{kTooFew});
+        QVERIFY(w->test().DodajZadanie(task(3)));
+        QVERIFY(w->test().DodajZadanie(task(40)));
+        w->ToolButton8->trigger();  // "Pytanie 1", "Pytanie 3": one letter apart
+        QVERIFY(w->GroupPodobne->isVisible());
+        QCOMPARE(w->ListKlonow->count(), 1);
+        QCOMPARE(w->ListKlonow->item(0)->text(), QStringLiteral("3 - klon zadania 1"));
+        w->ListKlonow->setCurrentRow(0);
+        QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 3);
+        w->test().setTestZapisany(true);
+        w->test().Wyczysc();
+        QVERIFY(!w->GroupPodobne->isVisible());
+        QVERIFY(w->test().DodajZadanie(task(40)));
+        QVERIFY(w->test().DodajZadanie(task(41)));
+        w->ToolButton8->trigger();
+        QCOMPARE(p.texts().last(), QStringLiteral("Wśród zadań bieżącego testu nie ma klonów."));
+        QVERIFY(!w->GroupPodobne->isVisible());
+        closeWindow(w);
+    }
+
     void screenshot()
     {
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (shots.isEmpty())
             QSKIP("PYTALNIK_SCREENSHOT_DIR is not set");
         cttest::Bank demo;
-        QVERIFY(demo.make(m_dir.filePath(QStringLiteral("demo.FDB")), 120));
-        demo.select();
+        QVERIFY(demo.make(m_dir.filePath(QStringLiteral("demo.FDB")), 400));
+        demo.select(QStringLiteral("X.NR_TYPU = 1 and X.PRZEST_WAR = 1"));  // balancing can even these out
         ScriptedPrompter p;
         TFrmBTest *w = TFrmBTest::open(demo.d(), nullptr, &m_builder);
         w->SpinTest->setValue(30);
