@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlaces.h"
 #include "bank/FData.h"
+#include "selection/KryteriaSprawdzone.h"
 #include "tasks/FBaza.h"
 #include "tasks/FSlowniki.h"
 #include "platform/Paths.h"
@@ -61,6 +62,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     connect(m_ddeRetry, &QTimer::timeout, this, [this] { ddeiserwerPokeData(m_ddeText); });
 
     AppState &s = appState();
+    selection::setKryteriaSprawdzone(false);
     ReadSettings(s);
     createActions();
     connectCommands();
@@ -302,6 +304,8 @@ void TFrmMain::connectCommands()
         delete about;  // released when it closes; already gone if it releases itself
     });
     on(sp_baza, [this] { openTaskEditor(); });
+    on(Sp_BazSel, [this] { openSelection(); });
+    on(Cm_Selekcja, [this] { openSelection(); });
     on(Poka1, [this] { openTaskEditor(); });
     on(cm_numer, [this] {
         if (TFrmBaza *e = openTaskEditor())
@@ -312,9 +316,9 @@ void TFrmMain::connectCommands()
             e->ToolZnajdzTekst->trigger();
     });
     // The windows these open come with later releases; until then they say so.
-    for (QAction *a : {Sp_otworz, Sp_BazSel, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
+    for (QAction *a : {Sp_otworz, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Cm_Selekcja, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

@@ -11,6 +11,8 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "selection/FBazSel.h"
+#include "selection/KryteriaSprawdzone.h"
 #include "tasks/FSlowniki.h"
 #include "tasks/ListRules.h"
 #include "platform/Prompter.h"
@@ -154,6 +156,27 @@ private Q_SLOTS:
         writeSetting(setting::Backup, QStringLiteral("False"));
         writeSetting(setting::MyDocumentsPath, m_dir.path());
         appState() = AppState{};
+    }
+
+    // "Kryteria selekcji zadań" from the toolbar and the menu: one window, registered for closing.
+    void selectionWindow()
+    {
+        ScriptedPrompter p;
+        selection::setKryteriaSprawdzone(true);
+        Window win;
+        QVERIFY(!selection::KryteriaSprawdzone());  // cleared when the main window is created
+        appState().CurrentBankName = m_bank;
+        win.show();
+        win.w.Sp_BazSel->trigger();
+        QPointer<TFrmBazSel> s = TFrmBazSel::current();
+        QVERIFY(s && s->isVisible());
+        QVERIFY(selection::KryteriaSprawdzone());
+        QCOMPARE(s->LabelZad->text(), QStringLiteral("3 zadania"));
+        win.w.Cm_Selekcja->trigger();
+        QCOMPARE(TFrmBazSel::current(), s.data());
+        QCOMPARE(p.texts(), QStringList{});
+        QVERIFY(win.w.ZamknijOkna());
+        QTRY_VERIFY(!s);
     }
 
     void commandsWithAndWithoutBank()
