@@ -2,6 +2,7 @@
 // scripted prompter: showing a task, typing, the navigator, the number search, closing.
 #include "../data/DataTestHelpers.h"
 #include "ModalDriver.h"
+#include "TestSupport.h"
 #include "quality/FKlony.h"
 #include "tasks/FAddHist.h"
 #include "tasks/FKalendarz.h"
@@ -19,6 +20,7 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -783,6 +785,48 @@ private Q_SLOTS:
         similar->close();
         QTRY_VERIFY(!similar);
         closeEditor(w);
+    }
+    // `pytalnik-cli task` tells what the window shows of the same task (run last: the embedded
+    // engine lets one process hold the bank, so the window's bank is let go for the tool).
+    void cliAgreesWithTheWindow()
+    {
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->DBText1->text(), QString::number(m_first));
+        QString key;
+        for (int k = 0; k < 4; ++k)
+            if (w->Check[size_t(k)]->isChecked())
+                key += QChar(u'A' + k);
+        const QStringList shown{
+            QStringLiteral("Zadanie: ") + w->DBText1->text(),
+            QStringLiteral("Treść zadania: ") + w->MemoT->toPlainText(),
+            QStringLiteral("A: ") + w->Memo[0]->toPlainText(),
+            QStringLiteral("D: ") + w->Memo[3]->toPlainText(),
+            QStringLiteral("Klucz: ") + key,
+            QStringLiteral("Typ zadania: ") + w->DBLookupComboBoxT->currentText(),
+            QStringLiteral("Autor zadania: ") + w->DBLookupComboBoxA->currentText(),
+            QStringLiteral("Data utworzenia: ") + w->EdDataZadania->text(),
+            QStringLiteral("Dział: ") + w->DBLookupComboBoxD->currentText(),
+            QStringLiteral("Grupa zadań: ") + w->DBLookupComboBoxG->currentText(),
+            QStringLiteral("Ile razy zadanie zostało użyte: ") + w->LabelIle->text(),
+            QStringLiteral("Średnia łatwość: ") + w->LabelSL->text(),
+            QStringLiteral("Średnia moc różnicująca: ") + w->LabelSM->text(),
+            QStringLiteral("Średnie opuszczenia [%]: ") + w->LabelOp->text(),
+        };
+        closeEditor(w);
+        m_data->ZamknijBazy();
+        m_data->database().disconnect();
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        cli.setProcessEnvironment(env);
+        cli.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"),
+                  {QStringLiteral("task"), m_dir.filePath("edytor.FDB"), QString::number(m_first)});
+        QVERIFY(cli.waitForFinished(120000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QCOMPARE(cli.exitCode(), 0);
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (const QString &line : shown)
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n---\n") + out));
     }
 };
 
