@@ -240,6 +240,7 @@ TFrmBaza *TFrmMain::openTaskEditor()
         static TaskEditorPlace editorPlace;
         editor->setSimilarHost(&similarPlace);
         editor->setEditingHost(&editorPlace);
+        editor->setListPlace(&listEditorPlace());
     }
     return editor;
 }

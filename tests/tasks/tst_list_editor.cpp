@@ -459,6 +459,27 @@ private Q_SLOTS:
             w->close();
         }
     }
+    // The list editor opens where the program keeps it and gives its place back when it closes.
+    void placeKept()
+    {
+        fresh();
+        struct Place : ListEditorHost {
+            QRect frame{60, 70, 700, 640};
+            QRect listEditorGeometry() const override { return frame; }
+            void storeListEditorGeometry(const QRect &g) override { frame = g; }
+        } place;
+        ScriptedPrompter p;
+        {
+            TFrmEdBaz w(*m_data, ListKind::Authors, place);
+            w.show();
+            QApplication::processEvents();
+            QCOMPARE(w.geometry().size(), QSize(700, 640));
+            w.resize(720, 660);
+            w.close();
+        }
+        QCOMPARE(place.frame.size(), QSize(720, 660));
+    }
+
     // `pytalnik-cli lists BANK --list NAME` lists the rows the window shows (the embedded engine
     // lets one process hold the bank, so the window's bank is let go for the tool).
     void cliAgreesWithTheWindow_data()
