@@ -15,6 +15,7 @@ class QProgressDialog;
 class QTimer;
 class QToolBar;
 class TFrmBaza;
+class TFrmBTest;
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
@@ -86,6 +87,10 @@ public:
 
     // The task editor, opened (or brought forward) on the current task; null without a data module.
     TFrmBaza *openTaskEditor();
+    // The test builder "Bieżący test", opened or brought forward; null without a data module.
+    TFrmBTest *openTestBuilder();
+    // "&Otwórz test": the test builder's open command.
+    void openTestFile();
 
     // A request to show a task (the local channel's poke).
     void ddeiserwerPokeData(const QString &text);

@@ -2,6 +2,7 @@
 // files, show-task requests, the clean-up of task texts and the orderly close.
 #include "FMain.h"
 #include "app/SimilarPlace.h"
+#include "app/TestBuilderPlace.h"
 #include "FMainHost.h"
 #include "app/AppState.h"
 #include "app/BankName.h"
@@ -237,7 +238,10 @@ TFrmBaza *TFrmMain::openTaskEditor()
     if (fresh) {
         registerWindow(editor);
         static SimilarPlace similarPlace;  // reads and writes only the settings' geometry
-        editor->setSimilarHost(&similarPlace);
+        static SimilarWithTestBuilder similarHost(*this, similarPlace);
+        static TestBuilderEditing editing;
+        editor->setSimilarHost(&similarHost);
+        editor->setEditingHost(&editing);
     }
     return editor;
 }

@@ -84,6 +84,14 @@ public:
     void DopasujDoOknaGlownego();
     // The colours of the step buttons from the state of the test.
     void UpdateStepColours();
+    // The task editor's add-to-test: the task dataset's current task ([ID, Nr_Tematu, Pytanie]).
+    bool addTask(const QVariantList &LookupResults);
+    // "Zgromadź wszystkie znalezione zadania jako nowy test": the tasks become a new test (an
+    // unsaved list is asked for first), the wanted size raised to hold them. False when the
+    // user kept the list.
+    bool gatherAsTest(const QList<int> &ids);
+    // After a similar-task search: the interleave and key set up again, answer changes undone.
+    void afterSimilarSearch();
 
     // CurrentTestHost.
     void PokazPostep(const QString &caption, int maximum) override;

@@ -158,6 +158,39 @@ void TFrmBTest::beforeCleaning()
         m_host->openTaskEditor();
 }
 
+bool TFrmBTest::addTask(const QVariantList &LookupResults)
+{
+    bool added = false;
+    guarded([&] { added = m_test->DodajZadanie(LookupResults); });
+    return added;
+}
+
+bool TFrmBTest::gatherAsTest(const QList<int> &ids)
+{
+    bool gathered = false;
+    guarded([&] {
+        if (!m_test->Wyczysc())
+            return;
+        const int wanted = std::min<int>(kMaxTasks, int(ids.size()));
+        if (SpinTest->value() < wanted)
+            SpinTest->setValue(wanted);
+        m_test->ZalozonaLiczba = SpinTest->value();
+        m_test->DodajZadania(ids.mid(0, kMaxTasks));
+        m_test->OdswiezTematy();
+        gathered = true;
+    });
+    return gathered;
+}
+
+void TFrmBTest::afterSimilarSearch()
+{
+    guarded([this] {
+        m_test->versions().InicjujPrzeplot_i_Klucz();
+        m_test->versions().buttonXRozklad();
+    });
+    setEnabled(true);
+}
+
 // Choosing a grid row: the task dataset goes to its task, the key shows as the row's hint.
 void TFrmBTest::chooseRow(int row)
 {
