@@ -3,6 +3,7 @@
 #include "FMain.h"
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
+#include "selection/FBazSel.h"
 #include "tasks/FBaza.h"
 #include "testbuild/FBTest.h"
 #include <QAction>
@@ -71,7 +72,7 @@ void TestBuilderPlace::runSelection()
 
 bool TestBuilderPlace::selectionWindowOpen() const
 {
-    return windowOpen("FrmBazSel");
+    return TFrmBazSel::current() != nullptr;
 }
 
 bool TestBuilderPlace::schemaWindowOpen() const

@@ -406,12 +406,22 @@ void TFrmBTest::resizeEvent(QResizeEvent *e)
     DopasujDoOknaGlownego();
 }
 
+void TFrmBTest::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // The selection window may have been shown meanwhile: step 2 shows it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        UpdateStepColours();
+}
+
 void TFrmBTest::DopasujDoOknaGlownego()
 {
     const int bottom = m_host->mainWindowBottom();
-    if (!isMaximized() || bottom < 0)
+    if (m_fitting || !isMaximized() || bottom < 0)
         return;
+    m_fitting = true;
     const QRect g = frameGeometry();
     // Its own right and bottom screen coordinates become width and height.
     setGeometry(0, bottom, g.right(), g.bottom());
+    m_fitting = false;
 }

@@ -116,6 +116,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     TFrmBTest(pyt::bank::TFrData &data, QWidget *parent);
@@ -140,4 +141,5 @@ private:
     bool m_changing = false;  // the grid is being rebuilt: row choice does nothing
     int m_paused = 0;
     bool m_pokazac = false;
+    bool m_fitting = false;  // DopasujDoOknaGlownego is moving the window
 };
