@@ -349,6 +349,18 @@ private Q_SLOTS:
         w->GridTest->setCurrentIndex(w->GridTest->model()->index(2, 1));
         QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 3);
         QCOMPARE(w->GridTest->toolTip(), QStringLiteral("A"));
+
+        // A row whose task lies outside the selection leaves the task dataset where it was; the
+        // open task editor shows why.
+        m_bank.select(QStringLiteral("X.ID > 2"));
+        QVERIFY(m_bank.d().QueryZB->locate(QStringLiteral("ID"), 4));
+        m_builder.editorOpen = true;
+        w->GridTest->setCurrentIndex(w->GridTest->model()->index(0, 1));
+        QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 4);
+        QCOMPARE(m_builder.balloons, QStringList{QStringLiteral("Treść zadania wskazanego w bieżącym teście|"
+                                                                "Wskazanego zadania nie ma w grupie objętej selekcją.")});
+        m_builder.editorOpen = false;
+        m_bank.select();
         closeWindow(w);
     }
 
