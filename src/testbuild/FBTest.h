@@ -132,6 +132,7 @@ private:
     void stepButton(QToolButton *b, bool done);
     void SpeedDodajClick();
     void ToolButOdstepyClick();
+    void SzukajKlonow();
     void notYet();
 
     pyt::bank::TFrData &m_data;

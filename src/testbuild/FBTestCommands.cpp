@@ -2,6 +2,8 @@
 // test and the versions engine.
 #include "FBTest.h"
 #include "ChartRule.h"
+#include "TestClones.h"
+#include "platform/ScopeGuard.h"
 #include "FPostep.h"
 #include "TestGridModel.h"
 #include "bank/FData.h"
@@ -86,7 +88,7 @@ void TFrmBTest::connectCommands()
             notYet();
     });
     // The test files, documents and exports come with later releases; until then they say so.
-    for (QAction *a : {ToolButton3, ToolButZapiszWybor, T1, EksportAiken, EksportQuizizz, ToolButZapiszKonspekt, ToolButton8,
+    for (QAction *a : {ToolButton3, ToolButZapiszWybor, T1, EksportAiken, EksportQuizizz, ToolButZapiszKonspekt,
                        ToolButton9, ToolSpellTest})
         on(a, [this] { notYet(); });
     for (QToolButton *b : {SpeedSchemat, SpeedPliki})
@@ -98,6 +100,7 @@ void TFrmBTest::connectCommands()
             RysujSlupki(1);
     });
     on(ToolButOdstepy, [this] { ToolButOdstepyClick(); });
+    on(ToolButton8, [this] { SzukajKlonow(); });
     click(SpeedSelekt, [this] {
         m_host->runSelection();
     });
@@ -150,6 +153,21 @@ void TFrmBTest::SpeedDodajClick()
 void TFrmBTest::ToolButOdstepyClick()
 {
     m_test->UsunZbedneOdstepy(*m_data.QueryZB, m_data.switches());
+}
+
+// "Szukaj klonów": near-copies among the test's tasks, listed in GroupPodobne.
+void TFrmBTest::SzukajKlonow()
+{
+    if (m_test->ilewGridzie() < 2)
+        throw UserError(QString::fromUtf8(msg::kTooFewTasks));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeGuard restore([] { QApplication::restoreOverrideCursor(); });
+    const QStringList entries = klonyListy(KlonyWTescie(m_data.database().transaction(), m_test->ids()));
+    ListKlonow->clear();
+    ListKlonow->addItems(entries);
+    GroupPodobne->setVisible(!entries.isEmpty());
+    if (entries.isEmpty())
+        Prompter::current().notice(QString::fromUtf8(kNoClones));
 }
 
 void TFrmBTest::beforeCleaning()

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QButtonGroup>
@@ -84,6 +86,8 @@ private Q_SLOTS:
         // Twelve single-answer tasks of the four-variant type, all with key A, all reorderable.
         for (int id = 1; id <= 12; ++id)
             m_bank.task(id, id <= 6 ? 5 : 0, QStringLiteral("Pytanie %1").arg(id));
+        m_bank.task(40, 0, QStringLiteral("Stolica Polski to?"));
+        m_bank.task(41, 0, QStringLiteral("Ile nóg ma pająk?"));
         m_bank.select();
         selection::setKryteriaSprawdzone(true);
     }
@@ -383,6 +387,32 @@ private Q_SLOTS:
         p.answer(Yes);
         w->ToolButOdstepy->trigger();
         QCOMPARE(p.texts().last(), QStringLiteral("Za mało wybranych zadań"));
+        closeWindow(w);
+    }
+
+    void clones()
+    {
+        ScriptedPrompter p;
+        TFrmBTest *w = openWindow();
+        fill(w, 1);
+        w->ToolButton8->trigger();
+        QCOMPARE(p.texts(), QStringList{kTooFew});
+        QVERIFY(w->test().DodajZadanie(task(3)));
+        QVERIFY(w->test().DodajZadanie(task(40)));
+        w->ToolButton8->trigger();  // "Pytanie 1", "Pytanie 3": one letter apart
+        QVERIFY(w->GroupPodobne->isVisible());
+        QCOMPARE(w->ListKlonow->count(), 1);
+        QCOMPARE(w->ListKlonow->item(0)->text(), QStringLiteral("3 - klon zadania 1"));
+        w->ListKlonow->setCurrentRow(0);
+        QCOMPARE(m_bank.d().QueryZB->value(QStringLiteral("ID")).toInt(), 3);
+        w->test().setTestZapisany(true);
+        w->test().Wyczysc();
+        QVERIFY(!w->GroupPodobne->isVisible());
+        QVERIFY(w->test().DodajZadanie(task(40)));
+        QVERIFY(w->test().DodajZadanie(task(41)));
+        w->ToolButton8->trigger();
+        QCOMPARE(p.texts().last(), QStringLiteral("Wśród zadań bieżącego testu nie ma klonów."));
+        QVERIFY(!w->GroupPodobne->isVisible());
         closeWindow(w);
     }
 
