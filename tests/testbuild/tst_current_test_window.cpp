@@ -422,8 +422,8 @@ private Q_SLOTS:
         if (shots.isEmpty())
             QSKIP("PYTALNIK_SCREENSHOT_DIR is not set");
         cttest::Bank demo;
-        QVERIFY(demo.make(m_dir.filePath(QStringLiteral("demo.FDB")), 120));
-        demo.select();
+        QVERIFY(demo.make(m_dir.filePath(QStringLiteral("demo.FDB")), 400));
+        demo.select(QStringLiteral("X.NR_TYPU = 1 and X.PRZEST_WAR = 1"));  // balancing can even these out
         ScriptedPrompter p;
         TFrmBTest *w = TFrmBTest::open(demo.d(), nullptr, &m_builder);
         w->SpinTest->setValue(30);
