@@ -249,6 +249,7 @@ bool ustaw_konfiguracje(BankDatabase &db, BankSession &s, BankHost &host, QStrin
     if (host.rememberBank())
         rememberBank(s, name);
     host.setCaption(name);
+    ensureHistoryIndex(db, s);
     // 12. Ready.
     if (fillLists) {
         ZbudujTablePoziom(db);
@@ -287,6 +288,33 @@ bool isForeignBank(BankDatabase &db)
 void setBankVersion(BankDatabase &db, int version)
 {
     ddl(db, {QStringLiteral("SET GENERATOR %1 TO %2").arg(QLatin1String(kVersionGenerator)).arg(version)});
+}
+
+bool ensureHistoryIndex(BankDatabase &db, const BankSession &s)
+{
+    // The selection's latest-entry and last-use criteria ask for the latest date of one task's
+    // history; a descending index over (task, date) answers from its first entry instead of
+    // reading all of the task's entries. Banks of earlier releases lack it.
+    // An index changes nothing for other programs reading the bank; a user who may not create it
+    // works on without it.
+    if (s.readOnly())
+        return false;
+    try {
+        const QStringList found = db.firstColumn(QStringLiteral(
+            "select a.RDB$INDEX_NAME from RDB$INDICES i "
+            "join RDB$INDEX_SEGMENTS a on a.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+            "join RDB$INDEX_SEGMENTS b on b.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+            "where i.RDB$RELATION_NAME = 'HISTORIA' and i.RDB$INDEX_TYPE = 1 "
+            "and a.RDB$FIELD_POSITION = 0 and a.RDB$FIELD_NAME = 'NR_ZADANIA' "
+            "and b.RDB$FIELD_POSITION = 1 and b.RDB$FIELD_NAME = 'DATA'"));
+        if (!found.isEmpty())
+            return true;
+        ddl(db, {QStringLiteral("create descending index HISTORIA_ZADANIE_DATA on HISTORIA (NR_ZADANIA, DATA)")});
+        return true;
+    } catch (const fb::Error &e) {
+        qWarning("HISTORIA (NR_ZADANIA, DATA) index not created: %s", qPrintable(e.text()));
+        return false;
+    }
 }
 
 bool HistoriaMaKolumneTAG(BankDatabase &db)

@@ -72,6 +72,9 @@ int readBankVersion(BankDatabase &db);
 bool isForeignBank(BankDatabase &db);
 void setBankVersion(BankDatabase &db, int version);
 bool HistoriaMaKolumneTAG(BankDatabase &db);
+// The descending index HISTORIA (NR_ZADANIA, DATA) the selection's history criteria need, created
+// when the bank has none over these columns and the user may write; false when it is without it.
+bool ensureHistoryIndex(BankDatabase &db, const BankSession &s);
 QString FBVersionNo(BankDatabase &db);
 // "SET GENERATOR g TO (SELECT MAX(ID) FROM t)".
 void resetGenerator(BankDatabase &db, const QString &table, const QString &generator);

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <tuple>
 
 using namespace pyt;
 using namespace pyt::selection;
@@ -338,8 +339,16 @@ void TFrmBazSel::SpeedSelClick()
 
 void TFrmBazSel::SpeedFullClick()
 {
-    rangeBoxClicked(RangeKind::Power);
-    rangeBoxClicked(RangeKind::Easiness);
+    // The power and easiness boxes brought in line with their fields; values typed stay.
+    for (auto [box, radio, fields, kind] : {std::tuple{CheckMoc, RadioMoc, PanelMoc, RangeKind::Power},
+                                            std::tuple{CheckLatwo, RadioLatw, PanelLatw, RangeKind::Easiness}}) {
+        if (box->isChecked() || radio->itemIndex() < 0) {
+            rangeBoxClicked(kind);
+        } else {
+            radio->setEnabled(true);
+            fields->setEnabled(true);
+        }
+    }
     setKryteriaSprawdzone(true);
     run([this] {
         m_remarking = {QStringLiteral("DBGridA"), QStringLiteral("DBGridD"), QStringLiteral("DBGridT")};

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -124,11 +125,47 @@ QStringList sorted(QStringList entries, const QString &noneEntry)
     return entries;
 }
 
+// The entries from the rows of the task dataset itself, which hold every selected task with its
+// topic and group: the condition of the selection, the costly part on a large bank, is not run
+// again. Empty when the dataset does not carry the column (a statement of another shape).
+std::optional<QStringList> entriesFromTasks(SelectionData &d, const QString &column, const QString &noneEntry,
+                                            const QString &namesSql, bool withId)
+{
+    Dataset &tasks = d.tasks();
+    const int field = tasks.isOpen() ? tasks.fieldIndex(column) : -1;
+    if (field < 0)
+        return std::nullopt;
+    tasks.fetchAll();
+    QSet<int> ids;
+    bool none = false;
+    for (int r = 0; r < tasks.recordCount(); ++r) {
+        const QVariant v = tasks.valueAt(r, field);
+        if (v.isNull())
+            none = true;
+        else
+            ids.insert(v.toInt());
+    }
+    QStringList entries;
+    if (none)
+        entries << noneEntry;
+    if (!ids.isEmpty())
+        for (const QVariantList &row : scratchRows(d, {namesSql}))
+            if (ids.contains(row.value(0).toInt()))
+                entries << (withId ? row.value(1).toString() + QLatin1Char('=') + row.value(0).toString() : row.value(1).toString());
+    return entries;
+}
+
 std::optional<QStringList> refreshList(SelectionData &d, const ListChoice &list, const QString &nullColumn,
                                        const QString &noneEntry, const QStringList &head, bool withId)
 {
     if (!list.selected.isEmpty())
         return std::nullopt;
+    const bool topics = nullColumn.compare(QLatin1String("Nr_Tematu"), Qt::CaseInsensitive) == 0;
+    if (auto entries = entriesFromTasks(d, nullColumn, noneEntry,
+                                        topics ? QStringLiteral("Select T.ID, T.Temat from Tematy T")
+                                               : QStringLiteral("Select G.ID, G.Nazwa from GRUPY G"),
+                                        withId))
+        return sorted(*entries, noneEntry);
     const QStringList statement = d.tasks().selectSQL();
     QStringList entries;
     const auto count = scratchRows(d, {QStringLiteral("Select COUNT (X.ID) from Zadania X"),

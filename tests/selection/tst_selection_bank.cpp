@@ -65,6 +65,7 @@ private Q_SLOTS:
     void restoreQueryTmp();
     void commandLine();
     void tagsWithoutColumn();
+    void historyIndex();
     void refusedStatementKeepsSelection();
 };
 
@@ -590,6 +591,59 @@ void TestSelectionBank::refusedStatementKeepsSelection()
     QCOMPARE(b.d().QueryZB->recordCount(), n);
 
     SettingsStore::write("MyDocumentsPath", QString());
+}
+
+// The index the history criteria need: made when a bank is prepared, once, not beside an index of
+// another name over the same columns, never by a user who may only read.
+void TestSelectionBank::historyIndex()
+{
+    seltest::Bank b;
+    small(b);
+    auto indexes = [&] {
+        return b.count("select count(*) from RDB$INDICES i join RDB$INDEX_SEGMENTS a on a.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                       "where i.RDB$RELATION_NAME = 'HISTORIA' and a.RDB$FIELD_POSITION = 1 and a.RDB$FIELD_NAME = 'DATA'");
+    };
+    if (indexes() > 0) {
+        b.exec("drop index HISTORIA_ZADANIE_DATA");
+        b.db().commit();
+    }
+    QCOMPARE(indexes(), 0);
+    bank::BankSession reader;
+    reader.addPrivileges("S");
+    QVERIFY(!ensureHistoryIndex(b.db(), reader));
+    QCOMPARE(indexes(), 0);
+    bank::BankSession writer;
+    writer.addPrivileges("DISU");
+    QVERIFY(ensureHistoryIndex(b.db(), writer));
+    QVERIFY(ensureHistoryIndex(b.db(), writer));
+    QCOMPARE(indexes(), 1);
+    b.exec("drop index HISTORIA_ZADANIE_DATA");
+    b.exec("create index HIST_ASCENDING on HISTORIA (NR_ZADANIA, DATA)");  // no use for max(DATA)
+    b.db().commit();
+    QVERIFY(ensureHistoryIndex(b.db(), writer));
+    QCOMPARE(indexes(), 2);
+    b.exec("drop index HIST_ASCENDING");
+    b.exec("drop index HISTORIA_ZADANIE_DATA");
+    b.exec("create descending index HIST_BY_TASK_AND_DAY on HISTORIA (NR_ZADANIA, DATA)");
+    b.db().commit();
+    QVERIFY(ensureHistoryIndex(b.db(), writer));
+    QCOMPARE(indexes(), 1);
+
+    // A bank prepared by the program gets it.
+    b.exec("drop index HIST_BY_TASK_AND_DAY");
+    b.db().commit();
+    const QString name = b.session.CurrentBankName;
+    b.data->ZamknijBazy();
+    b.db().disconnect();
+    QProcess p;
+    p.start(testsupport::binDir() + "/pytalnik-cli", {"summary", name, "--range", "uses"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    seltest::Bank again;
+    again.session.CurrentBankName = name;
+    again.data = std::make_unique<bank::TFrData>(again.session);
+    again.db().connect(name, again.session);
+    QCOMPARE(again.count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'HISTORIA_ZADANIE_DATA'"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSelectionBank)

@@ -382,6 +382,10 @@ private Q_SLOTS:
         QTest::mouseClick(w->CheckRazy, Qt::LeftButton);
         type(w->SpinEdOd, "1", w->ComboPoziom);
         type(w->SpinEdDo, "2", w->ComboPoziom);
+        QTest::mouseClick(w->CheckLatwo, Qt::LeftButton);
+        clickRadio(w->RadioLatw, 0);
+        type(w->SpinEdLaDo, "90", w->ComboPoziom);
+        type(w->SpinEdLaOd, "10", w->ComboPoziom);
         w->ToolButton3->click();
         QVERIFY(d().QueryZB->recordCount() < 300);
         setKryteriaSprawdzone(false);
@@ -398,6 +402,10 @@ private Q_SLOTS:
         QCOMPARE(w->ComboStandard->checkedText(), QStringLiteral("Wszystkie"));
         QVERIFY(!w->CheckRazy->isChecked());
         QCOMPARE(w->SpinEdOd->text() + "-" + w->SpinEdDo->text(), QStringLiteral("1-2"));
+        QCOMPARE(w->RadioLatw->itemIndex(), 0);
+        QCOMPARE(w->SpinEdLaOd->text() + "-" + w->SpinEdLaDo->text(), QStringLiteral("10-90"));
+        QVERIFY(w->PanelLatw->isEnabled() && w->RadioLatw->isEnabled());
+        QVERIFY(!w->PanelMoc->isEnabled());
         QVERIFY(!w->PanelAkt->isVisible());
         QVERIFY(p.texts().isEmpty());
     }
