@@ -3,12 +3,14 @@
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
+#include "app/MainWindowParts.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
 #include "app/TerminationSignals.h"
 #include "bank/FData.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "selection/FBazSel.h"
 #include "tasks/FKalendarz.h"
 #include <QApplication>
 #include <QTimer>
@@ -79,9 +81,23 @@ int main(int argc, char **argv)
     pyt::bank::TFrData FrData(state);
     state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
 
+    // The selection with the tag letters of the command line, applied once the bank is open.
+    struct ProgramParts : pyt::MainWindowParts {
+        TFrmMain *main = nullptr;
+        pyt::bank::TFrData &data;
+        explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
+        void runStartupSelection() override
+        {
+            if (main && data.QueryZB->isOpen())
+                if (TFrmBazSel *w = main->openSelection())
+                    w->SpeedSelClick();
+        }
+    } parts(FrData);  // outlives the main window
     TFrmMain FrmMain;
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
+    parts.main = &FrmMain;
+    FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.
     if (!state.AnotherInstanceRunning)

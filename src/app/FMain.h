@@ -16,6 +16,7 @@ class QTimer;
 class QToolBar;
 class TFrmBaza;
 class TFrmBTest;
+class TFrmBazSel;
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
@@ -91,6 +92,8 @@ public:
     TFrmBTest *openTestBuilder();
     // "&Otwórz test": the test builder's open command.
     void openTestFile();
+    // The selection window, opened or brought forward; null without a data module.
+    TFrmBazSel *openSelection();
 
     // A request to show a task (the local channel's poke).
     void ddeiserwerPokeData(const QString &text);

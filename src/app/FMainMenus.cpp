@@ -1,7 +1,10 @@
 // The main window's toolbar and menu bar: every command with its caption, hint, access key and
-// visibility. What the commands do is in FMain.cpp and FMainCommands.cpp.
+// visibility, and the selection window they open. What the other commands do is in FMain.cpp and
+// FMainCommands.cpp.
 #include "FMain.h"
 #include "app/AppState.h"
+#include "app/MainWindowParts.h"
+#include "selection/FBazSel.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -138,4 +141,27 @@ void TFrmMain::createActions()
         toggleItem(Pomoc1, "Automatyczniesprawdzajdostpnoaktualizacji1",
                    QStringLiteral("Automatycznie sprawdzaj dostępność aktualizacji"), s.AutoUpdateCheck);
     cmOprogramie = item(Pomoc1, "cmOprogramie", QStringLiteral("&O programie"));
+}
+
+// The window of "Kryteria selekcji zadań" (toolbar and menu), opened or brought forward.
+TFrmBazSel *TFrmMain::openSelection()
+{
+    if (!m_data)
+        return nullptr;
+    // After an apply the selection window runs the temporary copy that has come due.
+    struct Copies : pyt::selection::SelectionHost {
+        TFrmMain *w = nullptr;
+        void KopiaTMP() override
+        {
+            if (w && pyt::appState().TempCopyDue)
+                w->m_parts->temporaryCopyTick();
+        }
+    };
+    static Copies copies;
+    copies.w = this;
+    const bool fresh = !TFrmBazSel::current();
+    TFrmBazSel *window = TFrmBazSel::open(*m_data, this, &copies);
+    if (fresh)
+        registerWindow(window);
+    return window;
 }

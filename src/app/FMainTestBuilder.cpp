@@ -67,7 +67,7 @@ bool addToCurrentTest(const QVariantList &task)
 
 void TestBuilderPlace::runSelection()
 {
-    m_main.Cm_Selekcja->trigger();
+    m_main.openSelection();
 }
 
 bool TestBuilderPlace::selectionWindowOpen() const

@@ -43,6 +43,9 @@ public:
     void SpeedSelClick();
     // "Cofnij selekcję": the whole bank; the task editor calls it before inserting tasks.
     void SpeedFullClick();
+    // The task editor's removal of the selection: "Cofnij selekcję" of the open window, or the
+    // same on the data module while the window is closed. False when the bank refused it.
+    static bool removeSelection(pyt::bank::TFrData &data);
     // "Przywróć ostatnią selekcję": the statement saved in "Query.TMP".
     void ToolButOdtworzClick();
     // The tag letters asked for (SelectionTags).

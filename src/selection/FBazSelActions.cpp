@@ -374,6 +374,25 @@ void TFrmBazSel::SpeedFullClick()
     syncIndicator();
 }
 
+bool TFrmBazSel::removeSelection(bank::TFrData &data)
+{
+    if (TFrmBazSel *w = current()) {
+        w->SpeedFullClick();
+    } else {
+        ModuleSelection sel(data);
+        SelectionState state;
+        try {
+            CofnijSelekcje(sel, state);
+        } catch (const fb::Error &e) {
+            Prompter::current().error(e.text());
+            return false;
+        }
+        setKryteriaSprawdzone(true);
+        Q_EMIT data.taskCountsChanged();
+    }
+    return data.QueryZB->isOpen() && data.QueryZB->selectSQL() == fullStatement();
+}
+
 void TFrmBazSel::ToolButOdtworzClick()
 {
     run([this] {

@@ -410,6 +410,27 @@ private Q_SLOTS:
         QVERIFY(p.texts().isEmpty());
     }
 
+    // The task editor's removal of the selection, with the window open and closed.
+    void removeSelection()
+    {
+        ScriptedPrompter p;
+        SelectionCriteria c = m_bank.neutral();
+        c.authors.marked = {1};
+        SelectionState st;
+        ZastosujSelekcje(m_bank.sel(), st, c);
+        QVERIFY(TFrmBazSel::removeSelection(d()));
+        QCOMPARE(d().QueryZB->recordCount(), 300);
+        TFrmBazSel *w = openWindow();
+        clickId(w->DBGridA, 2);
+        w->ToolButton3->click();
+        QVERIFY(d().QueryZB->recordCount() < 300);
+        QVERIFY(TFrmBazSel::removeSelection(d()));
+        QCOMPARE(d().QueryZB->recordCount(), 300);
+        QCOMPARE(w->LabelZad->text(), label(300));
+        QVERIFY(allMarked(w->DBGridA));
+        QVERIFY(p.texts().isEmpty());
+    }
+
     // "Query.TMP": a statement replaces the selection; anything else changes nothing.
     void restore_data()
     {

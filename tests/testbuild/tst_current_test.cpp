@@ -96,6 +96,7 @@ private Q_SLOTS:
     void handAddedTopicOutsideSelection();
     void refusals_data();
     void refusals();
+    void taskDeletedWhileDrawing();
     void countingStatements();
     void checksBeforeWriting();
     void commandLine();
@@ -304,6 +305,39 @@ void TestCurrentTest::refusals()
     QCOMPARE(t->ids(), hand);
     QCOMPARE(host.counts.last(), QString::number(hand.size()));
     checkRestored(host, stood);
+}
+
+void TestCurrentTest::taskDeletedWhileDrawing()
+{
+    // Another user deletes task 2 once task 1 is in: the drawing stops with the database error,
+    // the task drawn so far stays, the views run again.
+    struct Deleting : cttest::Host {
+        cttest::Bank *bank = nullptr;
+        bool done = false;
+        void processEvents() override
+        {
+            if (!done)
+                bank->exec(QStringLiteral("delete from ZADANIA where ID = 2"));
+            done = true;
+        }
+    } host;
+    host.bank = &m_bank;
+    m_bank.select(QStringLiteral("X.ID < 50"));
+    auto t = make(host, {});
+    t->kolejnosc = DrawOrder::Kolejno;
+    t->DoPobrania = 3;
+    const int stood = standOnLast();
+    ScriptedPrompter p;
+    QString thrown;
+    try {
+        t->Losuj(m_bank.draw());
+    } catch (const UserError &e) {
+        thrown = e.text();
+    }
+    QCOMPARE(thrown, QStringLiteral("Błąd bazy danych"));
+    QCOMPARE(t->ids(), IdList{1});
+    checkRestored(host, stood);
+    m_bank.task(2, kTopics[2], QStringLiteral("Pytanie 2"));
 }
 
 void TestCurrentTest::countingStatements()
