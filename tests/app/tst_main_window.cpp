@@ -12,6 +12,7 @@
 #include "app/TestBuilderPlace.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "selection/FBazSel.h"
 #include "tasks/FBaza.h"
 #include "tasks/FSlowniki.h"
 #include "testbuild/FBTest.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace pyt;
 
@@ -379,6 +381,8 @@ private Q_SLOTS:
         win.w.Sp_otworz->trigger();
         win.w.cm_Przygotowanie->trigger();
         QCOMPARE(p.texts(), (QStringList{mainmsg::NotAvailable, mainmsg::NotAvailable}));
+        b->SpeedSelekt->click();  // step 2: the selection window
+        QVERIFY(TFrmBazSel::current());
 
         TFrmBaza *editor = win.w.openTaskEditor();
         QVERIFY(win.data.QueryZB->locate(QStringLiteral("ID"), 7));
