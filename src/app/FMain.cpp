@@ -7,6 +7,7 @@
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
+#include "app/WindowPlaces.h"
 #include "bank/FData.h"
 #include "tasks/FBaza.h"
 #include "tasks/FSlowniki.h"
@@ -30,6 +31,14 @@
 #include <QUrl>
 
 using namespace pyt;
+
+namespace {
+tasks::ListEditorHost &listPlace()
+{
+    static ListEditorPlace place;  // reads and writes only the settings' geometry
+    return place;
+}
+}
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -271,7 +280,7 @@ void TFrmMain::connectCommands()
     for (const auto &[item, kind] : lists)
         on(item, [this, kind] {
             if (m_data)
-                tasks::openListEditor(*m_data, kind, tasks::noListEditorHost(), this);
+                tasks::openListEditor(*m_data, kind, listPlace(), this);
         });
     // Commands of the task editor, opened first.
     on(cm_statystyki, [this] {
@@ -284,7 +293,7 @@ void TFrmMain::connectCommands()
     });
     on(ematy1, [this] {
         if (m_data)
-            tasks::openTopicsFromMenu(*m_data, tasks::noListEditorHost(), this);
+            tasks::openTopicsFromMenu(*m_data, listPlace(), this);
     });
     on(cmOprogramie, [this] {
         QPointer<TAboutBox> about = new TAboutBox(false, this);

@@ -1,8 +1,7 @@
 // The main window's commands that reach the bank: opening, creating and switching banks, dropped
 // files, show-task requests, the clean-up of task texts and the orderly close.
 #include "FMain.h"
-#include "app/SimilarPlace.h"
-#include "app/TestBuilderPlace.h"
+#include "app/WindowPlaces.h"
 #include "FMainHost.h"
 #include "app/AppState.h"
 #include "app/BankName.h"
@@ -237,11 +236,11 @@ TFrmBaza *TFrmMain::openTaskEditor()
     TFrmBaza *editor = TFrmBaza::open(*m_data, this);
     if (fresh) {
         registerWindow(editor);
-        static SimilarPlace similarPlace;  // reads and writes only the settings' geometry
+        static SimilarPlace similarPlace;  // these read and write only the settings' geometry
         static SimilarWithTestBuilder similarHost(*this, similarPlace);
-        static TestBuilderEditing editing;
+        static TaskEditorPlace editorPlace;
         editor->setSimilarHost(&similarHost);
-        editor->setEditingHost(&editing);
+        editor->setEditingHost(&editorPlace);
     }
     return editor;
 }

@@ -314,18 +314,23 @@ void TFrData::ZaznaczWybraneRekordy(const QString &gridName, const QList<int> &i
 
 // ---- tasks ----
 
-bool TFrData::PustyRekordQueryZB()
+bool PustyRekord(Dataset &q)
 {
-    if (!QueryZB->isOpen() || QueryZB->currentRow() < 0)
+    if (!q.isOpen() || q.currentRow() < 0)
         return true;
     QStringList fields{QStringLiteral("PYTANIE")};
     for (int n = 1; n <= 10; ++n)
         fields << QStringLiteral("W%1").arg(n);
     fields << QStringLiteral("KOMENTARZ");
     for (const QString &f : fields)
-        if (!QueryZB->isNull(f))
+        if (!q.isNull(f))
             return false;
     return true;
+}
+
+bool TFrData::PustyRekordQueryZB()
+{
+    return PustyRekord(*QueryZB);
 }
 
 Button TFrData::CzyZapiszZmianyQQ()

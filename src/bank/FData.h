@@ -45,6 +45,8 @@ bool pictureNeedsQuestion(const QString &fileName, qint64 size);
 // A stored picture: first byte "B" is a Windows bitmap, anything else a JPEG.
 bool isBitmapPicture(const QByteArray &bytes);
 QImage pictureFromBytes(const QByteArray &bytes);
+// A task row with no question, no variant text and no comment (or no row at all).
+bool PustyRekord(Dataset &tasks);
 
 class TFrData : public QObject {
     Q_OBJECT

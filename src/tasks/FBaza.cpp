@@ -109,9 +109,12 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     build();
     m_link = std::make_unique<Link>(*this);
     m_listHost = std::make_unique<ListHost>(*this);
+    m_import = std::make_unique<tasks::TaskImport>(taskData(), *m_link, *m_host);
     m_data.setTaskEditor(m_link.get());
     connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
     connectCommands();
+    applyRights();
+    showImportButtons();
     // The zoom chosen last time, as its item's index; anything else is 100 %.
     bool ok = false;
     const int zoomItem = readSetting(setting::Zoom).toInt(&ok);
@@ -183,28 +186,32 @@ void TFrmBaza::build()
     ToolBar1->addSeparator();
     ButtonDodajDoBTestu = tool(QStringLiteral("ButtonDodajDoBTestu"), QStringLiteral("Do testu"),
                                QStringLiteral("Dodaj zadanie do bieżącego testu"));
+    ButKolejne = new QPushButton(QStringLiteral("Nowe Zadanie"), ToolBar1);
+    ButKolejne->setObjectName(QStringLiteral("ButKolejne"));
+    ButKolejne->setToolTip(QStringLiteral("Pobierz / Nowe"));
+    m_kolejneItem = ToolBar1->addWidget(ButKolejne);
+    ButWpiszDoBazy = new QPushButton(QStringLiteral("Wpisz do bazy"), ToolBar1);
+    ButWpiszDoBazy->setObjectName(QStringLiteral("ButWpiszDoBazy"));
+    ButWpiszDoBazy->setToolTip(QStringLiteral("Wpisz do bazy"));
+    m_wpiszItem = ToolBar1->addWidget(ButWpiszDoBazy);
     top->addWidget(ToolBar1);
 
     Splitter = new QSplitter(Qt::Horizontal, this);
-    auto *left = new QWidget(Splitter);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(new QLabel(QStringLiteral("Treść zadania"), left));
-    MemoT = richField(left, QStringLiteral("MemoT"));
-    leftLayout->addWidget(MemoT, 2);
-    CheckKlucz = new QGroupBox(QStringLiteral("Klucz"), left);
+    // The left panel is laid out by RozmiescPola, on every resize of it.
+    m_left = new QWidget(Splitter);
+    m_left->installEventFilter(this);
+    m_questionLabel = new QLabel(QStringLiteral("Treść zadania"), m_left);
+    m_questionLabel->move(0, 0);
+    MemoT = richField(m_left, QStringLiteral("MemoT"));
+    CheckKlucz = new QGroupBox(m_left);
     CheckKlucz->setObjectName(QStringLiteral("CheckKlucz"));
-    auto *variants = new QGridLayout(CheckKlucz);
-    variants->setContentsMargins(4, 4, 4, 4);
+    CheckKlucz->setToolTip(QStringLiteral("Klucz"));
     for (int k = 0; k < 10; ++k) {
         Check[size_t(k)] = new QCheckBox(QString(tasks::KeyBoxModel::letter(k)), CheckKlucz);
         Check[size_t(k)]->setObjectName(QStringLiteral("Check") + tasks::KeyBoxModel::letter(k));
-        Memo[size_t(k)] = richField(CheckKlucz, QStringLiteral("Memo") + tasks::KeyBoxModel::letter(k));
-        variants->addWidget(Check[size_t(k)], k, 0, Qt::AlignTop);
-        variants->addWidget(Memo[size_t(k)], k, 1);
+        Memo[size_t(k)] = richField(m_left, QStringLiteral("Memo") + tasks::KeyBoxModel::letter(k));
     }
-    leftLayout->addWidget(CheckKlucz, 5);
-    PageCtrlSchemat_Koment = new QTabWidget(left);
+    PageCtrlSchemat_Koment = new QTabWidget(m_left);
     PageCtrlSchemat_Koment->setObjectName(QStringLiteral("PageCtrlSchemat_Koment"));
     DBRichOpis = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichOpis"));
     DBRichOpis->setReadOnly(true);
@@ -216,12 +223,11 @@ void TFrmBaza::build()
     PageCtrlSchemat_Koment->addTab(DBRichOpis, QStringLiteral("Schemat odpowiedzi"));
     PageCtrlSchemat_Koment->addTab(DBRichKoment, QStringLiteral("Komentarz"));
     PageCtrlSchemat_Koment->addTab(DBRichWstep, QStringLiteral("Wstęp grupy zadań"));
-    PageCtrlSchemat_Koment->setMaximumHeight(110);
-    leftLayout->addWidget(PageCtrlSchemat_Koment, 1);
+    m_left->setMinimumSize(200, 300);
 
     auto *side = new QWidget(Splitter);
     buildSide(side);
-    Splitter->addWidget(left);
+    Splitter->addWidget(m_left);
     Splitter->addWidget(side);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
@@ -485,9 +491,23 @@ void TFrmBaza::showKeyBoxes()
 
 void TFrmBaza::RozmiescPola()
 {
-    // The question and each shown variant get an equal share of the height.
+    if (!m_view)
+        return;
     const int n = m_view->n;
-    const int share = std::max(40, (CheckKlucz->parentWidget()->height() - PageCtrlSchemat_Koment->height()) / (n + 1));
-    MemoT->setMinimumHeight(share);
+    const int pages = 110;
+    const int labelHeight = m_questionLabel->sizeHint().height();
+    m_questionLabel->resize(m_left->width(), labelHeight);
+    const int boxHeight = Check[0]->sizeHint().height();
+    const tasks::FieldLayout l = tasks::RozmiescPola(m_left->size(), QPoint(0, labelHeight), pages, n,
+                                                     m_view->variants[0].visible,
+                                                     Check[0]->sizeHint().width() + 12, boxHeight);
+    MemoT->setGeometry(l.question);
     CheckKlucz->setVisible(n > 0);
+    CheckKlucz->setGeometry(l.keyGroup);
+    for (int k = 0; k < n; ++k) {
+        if (k < l.variants.size())
+            Memo[size_t(k)]->setGeometry(l.variants[k]);
+        Check[size_t(k)]->setGeometry(6, l.boxTops[k], CheckKlucz->width() - 6, boxHeight);
+    }
+    PageCtrlSchemat_Koment->setGeometry(0, m_left->height() - pages, m_left->width(), pages);
 }

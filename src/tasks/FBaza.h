@@ -7,9 +7,11 @@
 //   editor->PokazZadanie(42);                              // UserError with the message for the user
 #include "tasks/KeyBoxModel.h"
 #include "tasks/TaskEditing.h"
+#include "tasks/TaskImport.h"
 #include "tasks/RichTextMenu.h"
 #include "tasks/TextSearch.h"
 #include <QDate>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -45,7 +47,13 @@ public:
     // Operations other windows call.
     void PokazZadanie(int id);
     void UstawZoom(int zoom);  // 100 … 200: the text fields' view, never the text
-    void setEditingHost(pyt::tasks::EditingHost *host) { m_host = host ? host : &m_noHost; }
+    // The program's side of editing (selection, current test, the editor's place); the place is
+    // taken at once.
+    void setEditingHost(pyt::tasks::EditingHost *host);
+    // The text import hands its tasks over through these; the two buttons show while it runs.
+    bool startImport(pyt::tasks::ImportSource &source);
+    void endImport();
+    pyt::tasks::TaskImport &importSupport() { return *m_import; }
     // The program's side of the similar-task search (its place, the test builder).
     void setSimilarHost(pyt::quality::SimilarWindowHost *host) { m_similarHost = host; }
 
@@ -53,6 +61,7 @@ public:
     QAction *ToolZamknij, *ToolPomoc, *ToolCzytaj, *ToolStatystyka, *ToolZnajdz, *ToolZnajdzTekst, *ToolCzcionka,
         *ToolDolny, *ToolGorny, *ToolKlonuj, *ToolPodobne, *ToolZoom, *ToolSpellCheck, *ButtonDodajDoBTestu;
     QMenu *PopupPowiekszenie;
+    QPushButton *ButKolejne, *ButWpiszDoBazy;
     RichEdit *MemoT;
     std::array<RichEdit *, 10> Memo;         // MemoA … MemoJ
     std::array<QCheckBox *, 10> Check;       // CheckA … CheckJ
@@ -80,6 +89,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -90,6 +100,7 @@ private:
     void build();          // FBaza.cpp: the controls
     void buildSide(QWidget *side);
     void connectCommands();  // FBazaCommands.cpp
+    void applyRights();
     pyt::tasks::TaskData taskData();
     void refresh();        // the whole window from the current task
     void fillLookups();
@@ -111,11 +122,15 @@ private:
     void chooseTaskDate();
     void importStatistics();
     void findSimilar();
+    void importCommand(void (pyt::tasks::TaskImport::*command)());
+    void showImportButtons();
 
     pyt::bank::TFrData &m_data;
     std::unique_ptr<pyt::tasks::KeyBoxModel> m_view;
     std::unique_ptr<Link> m_link;
     std::unique_ptr<ListHost> m_listHost;
+    std::unique_ptr<pyt::tasks::TaskImport> m_import;
+    QAction *m_kolejneItem = nullptr, *m_wpiszItem = nullptr;  // the two buttons' places in ToolBar1
     pyt::tasks::EditingHost m_noHost;
     pyt::tasks::EditingHost *m_host = &m_noHost;
     std::unique_ptr<pyt::tasks::TextSearch> m_search;
@@ -127,5 +142,9 @@ private:
     int m_zoom = 100;
     int m_shownZoom = 100;  // the zoom the fields' documents show now
     int m_picture = 0;
+    QWidget *m_left = nullptr;  // the question, the variants and the key, placed by RozmiescPola
+    QLabel *m_questionLabel = nullptr;
+    QImage m_image;  // the picture shown, at its own size
     bool m_loading = false;
+    bool m_active = false;  // the window is the active one
 };

@@ -6,11 +6,13 @@
 #include "platform/Prompter.h"
 #include "rtf/TextDocumentBridge.h"
 #include "rtf/Writer.h"
+#include "tasks/FPodglad.h"
 #include "tasks/FSlowniki.h"
 #include "tasks/History.h"
 #include "tasks/RichTextMenu.h"
 #include "platform/ScopeGuard.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -112,9 +114,11 @@ void TFrmBaza::connectCommands()
         {SpeedGrupa, tasks::ListKind::Groups}};
     for (const auto &[button, kind] : lists)
         click(button, [this, kind] { tasks::openListEditor(m_data, kind, *m_listHost, this); });
+    click(ButKolejne, [this] { importCommand(&tasks::TaskImport::ButKolejne); });
+    click(ButWpiszDoBazy, [this] { importCommand(&tasks::TaskImport::ButWpiszDoBazy); });
     click(Button3, [this] { addHistoryEntry(); });
     click(SpeedKalendarz, [this] { chooseTaskDate(); });
-    click(SpeedPodglad, notYet);
+    click(SpeedPodglad, [this] { TFrmPodglad::pokaz(m_image, this); });
     click(ButtonDodajBMP, [this, &q] {
         if (q.currentRow() >= 0 && m_data.DodajBMP(*m_data.IBDataSet_B, q))
             m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
@@ -350,6 +354,8 @@ QByteArray TFrmBaza::storedText(const RichEdit *field) const
 
 bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == m_left && e->type() == QEvent::Resize)
+        RozmiescPola();
     if (watched == EdDataZadania) {
         const auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
         if (e->type() == QEvent::MouseButtonDblClick
@@ -359,6 +365,91 @@ bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TFrmBaza::setEditingHost(tasks::EditingHost *host)
+{
+    m_host = host ? host : &m_noHost;
+    m_import->setHost(*m_host);
+    if (const QRect g = m_host->editorGeometry(); g.isValid())
+        setGeometry(g);
+    const int page = m_host->editorPage();
+    if (page >= 0 && page < PageCtrlSchemat_Koment->count())
+        PageCtrlSchemat_Koment->setCurrentIndex(page);
+}
+
+bool TFrmBaza::startImport(tasks::ImportSource &source)
+{
+    const bool started = m_import->start(source);
+    showImportButtons();
+    refresh();
+    return started;
+}
+
+void TFrmBaza::endImport()
+{
+    m_import->end();
+    showImportButtons();
+}
+
+void TFrmBaza::importCommand(void (tasks::TaskImport::*command)())
+{
+    const ScopeGuard show([this] { showImportButtons(); });
+    (m_import.get()->*command)();
+    refresh();
+}
+
+void TFrmBaza::showImportButtons()
+{
+    const tasks::ImportButtons &b = m_import->buttons;
+    m_kolejneItem->setVisible(b.visible);
+    m_wpiszItem->setVisible(b.visible);
+    ButKolejne->setText(b.kolejneCaption());
+    auto emphasis = [](QPushButton *button, bool bold) {
+        QFont f = button->font();
+        f.setBold(bold);
+        f.setItalic(!bold);
+        button->setFont(f);
+    };
+    emphasis(ButKolejne, b.kolejneBold);
+    emphasis(ButWpiszDoBazy, b.wpiszBold);
+}
+
+// Commands the user's privileges on this bank do not allow stay disabled: editing needs U, a new
+// task or a clone I, a delete D; storing and giving up serve a new task as well as an edit.
+void TFrmBaza::applyRights()
+{
+    const tasks::EditingRights r = tasks::EditingRights::of(m_data.session().BankPrivileges);
+    NavInsert->setEnabled(r.insert);
+    ToolKlonuj->setEnabled(r.insert);
+    NavDelete->setEnabled(r.remove);
+    NavEdit->setEnabled(r.edit);
+    NavPost->setEnabled(r.edit || r.insert);
+    NavCancel->setEnabled(r.edit || r.insert);
+}
+
+// Leaving the editor for another window stores the task being edited, unless it is empty (a
+// suppressed store is dropped by the data module); a refused store is reported, the task stays
+// in editing.
+void TFrmBaza::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || isActiveWindow() == m_active)
+        return;
+    m_active = isActiveWindow();  // the notice may come more than once for one change
+    if (m_active || !isVisible() || m_detached || QApplication::activePopupWidget())
+        return;
+    // The editor's own menus and dialogs (the font, the calendar, the questions) are not leaving it.
+    for (const QWidget *w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this)
+            return;
+    Dataset &q = *m_data.QueryZB;
+    if (!q.isOpen() || !q.editing() || m_data.PustyRekordQueryZB())
+        return;
+    run([this, &q] {
+        bank::QuietStore quiet(m_data.switches());
+        q.post();
+    });
 }
 
 void TFrmBaza::resizeEvent(QResizeEvent *e)
@@ -393,6 +484,7 @@ void TFrmBaza::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_host->storeEditorPlace(geometry(), PageCtrlSchemat_Koment->currentIndex());
     m_data.setTaskEditor(nullptr);
     e->accept();
 }

@@ -53,9 +53,14 @@ public:
     pyt::bank::PictureWindow *pictureWindow() override { return this; }
 
     // The pictures of the current task.
-    void clearImage() override { m_w.Image1->clear(); }
+    void clearImage() override
+    {
+        m_w.Image1->clear();
+        m_w.m_image = QImage();
+    }
     void setImage(const QImage &image) override
     {
+        m_w.m_image = image;
         m_w.Image1->setPixmap(QPixmap::fromImage(image).scaled(m_w.Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     void setPictureButtonsEnabled(bool enabled) override

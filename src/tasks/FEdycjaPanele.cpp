@@ -1,6 +1,7 @@
 // The list editor's panels: the answer schema and flags of a type, the introduction and pictures
 // of a group, and the text menu of their rich-text fields.
 #include "FEdycja.h"
+#include "FPodglad.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
 #include "rtf/Reader.h"
@@ -105,10 +106,7 @@ void TFrmEdBaz::buildIntroductionPanel()
     connect(ButtonDodajBMP, &QPushButton::clicked, this, [this] { guarded([this] { ButtonDodajBMPClick(); }); });
     connect(ButtonUsunBMP, &QPushButton::clicked, this, [this] { guarded([this] { ButtonUsunBMPClick(); }); });
     connect(SpeedZapiszBMP, &QPushButton::clicked, this, [this] { guarded([this] { m_data.ZapiszBMP(*m_data.IBDataSet_BG); }); });
-    connect(SpeedPodglad, &QPushButton::clicked, this, [this] {
-        if (!m_image.isNull())
-            m_host.showPicturePreview(m_image);
-    });
+    connect(SpeedPodglad, &QPushButton::clicked, this, [this] { TFrmPodglad::pokaz(m_image, this); });
     connect(ScrollBMP, &QScrollBar::valueChanged, this, [this](int v) {
         guarded([&] {
             if (m_data.IBDataSet_BG->moveTo(v))

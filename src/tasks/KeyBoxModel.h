@@ -3,7 +3,9 @@
 // CheckA … CheckJ, the ten variant fields MemoA … MemoJ beside them, the two labels describing the
 // type, the highlighted lookup boxes and the group-introduction panel. The rules change it; the
 // editor repaints on changed().
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -59,5 +61,19 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+// Where the editor's question, variant fields and key boxes go (RozmiescPola): the usable height
+// is the left panel's less the question's top, the bottom pages and 2; the question and each of
+// the n shown variants get an equal share, the variants stacked under the question with the key
+// column at their left; without variant fields the question takes it all (the key boxes, if any,
+// stand in their column at the question's left, one under another).
+struct FieldLayout {
+    QRect question;
+    QList<QRect> variants;  // n of them
+    QRect keyGroup;         // the key boxes' group; empty for n = 0
+    QList<int> boxTops;     // each key box's top inside the group, at left 6
+};
+FieldLayout RozmiescPola(QSize panel, QPoint questionTopLeft, int pagesHeight, int n, bool variantsShown,
+                         int keyColumnWidth, int boxHeight);
 
 }

@@ -17,8 +17,6 @@ public:
     virtual void storeListEditorGeometry(const QRect &geometry) { Q_UNUSED(geometry); }
     // The help button: help topic 800.
     virtual void showHelp(int topic) { Q_UNUSED(topic); }
-    // "Podgląd ilustracji": the picture preview window opened or brought forward with image.
-    virtual void showPicturePreview(const QImage &image) { Q_UNUSED(image); }
     // After a sort, while the task editor is open: its answer-schema field (DBRichOpis) shows only
     // while the type list stands on the task's type, its introduction field (DBRichWstep) only
     // while the group list stands on the task's group.

@@ -41,7 +41,9 @@ bool UsunSelekcje(TaskData data, EditingHost &host)
     Dataset &q = data.tasks;
     const int all = q.database().scalar(QStringLiteral("SELECT COUNT(*) AS ILE FROM ZADANIA")).toInt();
     q.fetchAll();
-    if (q.recordCount() == all)
+    // A new task not stored yet is in the dataset but not in the bank.
+    const int shown = q.recordCount() - (q.state() == bank::DatasetState::Insert ? 1 : 0);
+    if (shown == all)
         return true;
     if (!ask(QString::fromUtf8(editmsg::kRemoveSelection)))
         return false;
@@ -60,8 +62,13 @@ void NoweZadanieJakBiezace(TaskData data)
                    topic = noted("NR_TEMATU");
     auto orOne = [](const QVariant &v) { return v.isNull() ? QVariant(1) : v; };
     const QVariant level = orOne(noted("POZIOM")), standard = orOne(noted("STANDARD")), weight = orOne(noted("WAGA"));
-    if (q.editing())
-        q.post();
+    // The row being edited is stored first, or given up when the user chose to skip it.
+    if (q.editing()) {
+        if (data.switches.takeSuppressedStore())
+            q.cancel();
+        else
+            q.post();
+    }
     if (!q.append())
         return;
     if (!emptyId(type))
@@ -153,28 +160,31 @@ void PokazZadanie(TaskData data, int id)
     throw UserError(QString::fromUtf8(st.next() ? editmsg::kOutsideSelection : editmsg::kNoSuchTask), kCaption);
 }
 
+void appendCopy(TaskData data, TaskRules &rules)
+{
+    Dataset &q = data.tasks;
+    QList<QPair<QString, QByteArray>> texts;
+    QStringList fields{QStringLiteral("PYTANIE")};
+    for (int k = 1; k <= KeyBoxModel::Count; ++k)
+        fields << QStringLiteral("W%1").arg(k);
+    for (const QString &f : fields)
+        if (q.currentRow() >= 0 && !q.isNull(f))
+            texts.append({f, q.value(f).toByteArray()});
+    // Every checked box goes over; with none checked, none.
+    const QString key = q.currentRow() >= 0 ? normalizedKey(q.value(QStringLiteral("KLUCZ")).toString()) : QString();
+    NoweZadanieJakBiezace(data);
+    for (const auto &[field, bytes] : texts)
+        q.setValue(field, bytes);
+    rules.ZaznaczanieKlucza(key);
+}
+
 bool KlonujZadanie(TaskData data, TaskRules &rules)
 {
     Dataset &q = data.tasks;
     storeWhenEditing(q);
     if (q.currentRow() < 0 || !ask(QString::fromUtf8(editmsg::kCloneQuestion)))
         return false;
-    QList<QPair<QString, QByteArray>> texts;
-    for (const QString &f : QStringList{QStringLiteral("PYTANIE")} + [] {
-             QStringList w;
-             for (int k = 1; k <= KeyBoxModel::Count; ++k)
-                 w << QStringLiteral("W%1").arg(k);
-             return w;
-         }()) {
-        if (!q.isNull(f))
-            texts.append({f, q.value(f).toByteArray()});
-    }
-    // Every checked box goes over; with none checked, none.
-    const QString key = normalizedKey(q.value(QStringLiteral("KLUCZ")).toString());
-    NoweZadanieJakBiezace(data);
-    for (const auto &[field, bytes] : texts)
-        q.setValue(field, bytes);
-    rules.ZaznaczanieKlucza(key);
+    appendCopy(data, rules);
     return true;
 }
 

@@ -10,6 +10,7 @@
 //   PokazZadanie(data, 42);                      // throws UserError with the message for the user
 #include "tasks/TaskRules.h"
 #include <QDate>
+#include <QRect>
 #include <optional>
 
 namespace pyt::tasks {
@@ -56,6 +57,15 @@ public:
     }
     // The number of tasks in the bank changed (IleZadanWBazie).
     virtual void taskCountChanged() {}
+    // The editor's place between runs: its frame (an empty one keeps the window's own) and the
+    // selected page of the bottom pages, stored when it closes.
+    virtual QRect editorGeometry() { return {}; }
+    virtual int editorPage() { return 0; }
+    virtual void storeEditorPlace(const QRect &geometry, int page)
+    {
+        Q_UNUSED(geometry);
+        Q_UNUSED(page);
+    }
 };
 
 // What the user may do on this bank: edit needs U, a new task or a clone I, a delete D.
@@ -89,6 +99,9 @@ int typedTaskId(const QString &answer);
 // The clone: the question and variants of the current task byte for byte and every checked key
 // box, on a new task like the current one. False when the user said No.
 bool KlonujZadanie(TaskData data, TaskRules &rules);
+// A new task as NoweZadanieJakBiezace that also carries the current task's question, variant
+// texts and every checked key letter (the clone, and an imported task stored once more).
+void appendCopy(TaskData data, TaskRules &rules);
 
 // The right-click answer for HistoryTags: letters or "*" only, upper-cased; nullopt for anything
 // else (the question is then asked again or dropped).

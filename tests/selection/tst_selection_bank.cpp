@@ -635,14 +635,14 @@ void TestSelectionBank::historyIndex()
     const QString name = b.session.CurrentBankName;
     b.data->ZamknijBazy();
     b.db().disconnect();
-    QProcess p;
-    p.start(testsupport::binDir() + "/pytalnik-cli", {"summary", name, "--range", "uses"});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
+    struct Quiet : bank::BankHost {
+        bool rememberBank() const override { return false; }
+        bool firstRunSample() const override { return false; }
+    } host;
     seltest::Bank again;
-    again.session.CurrentBankName = name;
     again.data = std::make_unique<bank::TFrData>(again.session);
-    again.db().connect(name, again.session);
+    ScriptedPrompter quiet;
+    QVERIFY(bank::ustaw_konfiguracje(again.db(), again.session, host, name));
     QCOMPARE(again.count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'HISTORIA_ZADANIE_DATA'"), 1);
 }
 

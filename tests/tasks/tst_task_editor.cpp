@@ -2,6 +2,7 @@
 // scripted prompter: showing a task, typing, the navigator, the number search, closing.
 #include "../data/DataTestHelpers.h"
 #include "ModalDriver.h"
+#include "TestSupport.h"
 #include "quality/FKlony.h"
 #include "tasks/FAddHist.h"
 #include "tasks/FKalendarz.h"
@@ -9,6 +10,7 @@
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
+#include "tasks/TaskImport.h"
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -18,12 +20,15 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -39,6 +44,27 @@ QByteArray rtfOf(const QString &text)
     doc.appendText(text, rtf::defaultTaskFormat());
     return rtf::write(doc);
 }
+
+// A text import handing over its tasks one by one: "Pytanie 1", "Pytanie 2", … each with four
+// variants and the key A.
+struct ImportFile : ImportSource {
+    int count = 0, handed = 0;
+    bool automaticMode = false, ended = false;
+    explicit ImportFile(int tasks) : count(tasks) {}
+    bool hasNext() override { return handed < count; }
+    void fillNext(TaskData data, TaskRules &rules) override
+    {
+        data.tasks.setValue(QStringLiteral("PYTANIE"), rtfOf(QStringLiteral("Pytanie %1").arg(++handed)));
+        for (int k = 1; k <= 4; ++k)
+            data.tasks.setValue(QStringLiteral("W%1").arg(k), rtfOf(QStringLiteral("odpowiedź %1").arg(k)));
+        data.tasks.setValue(QStringLiteral("NR_AUTORA"), 1);
+        data.tasks.setValue(QStringLiteral("NR_DZIALU"), 1);
+        rules.ZaznaczanieKlucza(QStringLiteral("A"));
+    }
+    bool automatic() override { return automaticMode; }
+    void stopAutomatic() override { automaticMode = false; }
+    void finished() override { ended = true; }
+};
 
 }
 
@@ -284,6 +310,226 @@ private Q_SLOTS:
         if (message.isEmpty())
             QCOMPARE(w->DBText1->text(), QString::number(m_second));
         closeEditor(w);
+    }
+
+    // Commands the user's privileges on the bank do not allow are disabled: editing needs U, a new
+    // task and a clone I, a delete D; storing and giving up serve both a new task and an edit.
+    void commandsFollowPrivileges_data()
+    {
+        QTest::addColumn<QString>("privileges");
+        QTest::addColumn<QString>("enabled");  // I new task, K clone, D delete, E edit, P store, C give up
+        QTest::newRow("every privilege enables every command") << "SIUD" << "IKDEPC";
+        QTest::newRow("reading only disables them all") << "S" << "";
+        QTest::newRow("inserting without updating: new task, clone, store and give up") << "SI" << "IKPC";
+        QTest::newRow("updating alone: edit, store and give up") << "SU" << "EPC";
+        QTest::newRow("deleting alone") << "SD" << "D";
+    }
+    void commandsFollowPrivileges()
+    {
+        QFETCH(QString, privileges);
+        const QString was = m_session.BankPrivileges;
+        m_session.BankPrivileges = privileges;
+        TFrmBaza *w = openEditor();
+        m_session.BankPrivileges = was;
+        QString enabled;
+        const QList<QPair<QAction *, char>> commands{{w->NavInsert, 'I'}, {w->ToolKlonuj, 'K'}, {w->NavDelete, 'D'},
+                                                     {w->NavEdit, 'E'},   {w->NavPost, 'P'},    {w->NavCancel, 'C'}};
+        for (const auto &[action, letter] : commands)
+            if (action->isEnabled())
+                enabled += QLatin1Char(letter);
+        closeEditor(w);
+        QTEST(enabled, "enabled");
+    }
+
+    // Leaving the editor for another window stores a changed task without asking; its own dialogs
+    // do not count, an empty new task is left alone, and a suppressed store is dropped once.
+    void storedWhenLeft()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QByteArray before = stored(m_first, "PYTANIE").toByteArray();
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        auto leave = [w, &other] {  // back to the editor, then away from it
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        };
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->MemoT->moveCursor(QTextCursor::End);
+        w->MemoT->insertPlainText(QStringLiteral(" Podaj nazwę."));
+        m_data->switches().suppressNextStore();
+        leave();
+        QVERIFY(q().editing());
+        leave();
+        QVERIFY(!q().editing());
+        QVERIFY(rtf::plainText(stored(m_first, "PYTANIE").toByteArray()).endsWith(QStringLiteral(" Podaj nazwę.")));
+        // A window of the editor's own is not leaving it.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->MemoT->insertPlainText(QStringLiteral("!"));
+        std::unique_ptr<QWidget> own(new QWidget(w, Qt::Dialog));
+        own->show();
+        QVERIFY(QTest::qWaitForWindowActive(own.get()));
+        QVERIFY(q().editing());
+        own.reset();
+        q().cancel();
+        const int tasks = taskCount();
+        w->NavInsert->trigger();
+        leave();
+        QCOMPARE(q().state(), DatasetState::Insert);
+        QCOMPARE(taskCount(), tasks);
+        q().cancel();
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+        fb::Statement restore(m_data->database().transaction(), "UPDATE ZADANIA SET PYTANIE = :P WHERE ID = :ID");
+        restore.set("P", before);
+        restore.set("ID", m_first);
+        restore.execute();
+        m_data->database().commitRetaining();
+    }
+
+    // The editor comes back where it was closed, on the bottom page chosen last.
+    void placeKept()
+    {
+        static struct Place : EditingHost {  // outlives an editor left open by a failure
+            QRect frame{40, 50, 900, 800};
+            int page = 1;
+            QRect editorGeometry() override { return frame; }
+            int editorPage() override { return page; }
+            void storeEditorPlace(const QRect &g, int p) override { frame = g, page = p; }
+        } place;
+        TFrmBaza *w = openEditor();
+        w->setEditingHost(&place);
+        QCOMPARE(w->geometry().size(), QSize(900, 800));
+        QCOMPARE(w->PageCtrlSchemat_Koment->currentIndex(), 1);
+        w->resize(980, 820);
+        w->PageCtrlSchemat_Koment->setCurrentIndex(0);
+        closeEditor(w);
+        QCOMPARE(place.frame.size(), QSize(980, 820));
+        QCOMPARE(place.page, 0);
+    }
+
+    // Readying the row for an imported task: a stored task is left alone and a new row of its type
+    // opened; unsaved text is asked about first; a new task's texts and key are cleared, a stored
+    // task being changed only loses the change.
+    void przygotuj_data()
+    {
+        QTest::addColumn<QString>("row");  // stored, changed, new
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("readied");
+        QTest::addColumn<QString>("state");  // of the task row afterwards
+        QTest::newRow("a stored task: a new row of its type") << "stored" << 0 << true << "insert";
+        QTest::newRow("a changed stored task, No: kept in editing") << "changed" << int(No) << false << "edit";
+        QTest::newRow("a changed stored task, Yes: the change dropped, a new row") << "changed" << int(Yes) << true << "insert";
+        QTest::newRow("a new task with text, Yes: its texts and key cleared") << "new" << int(Yes) << true << "insert";
+    }
+    void przygotuj()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, answer);
+        QFETCH(bool, readied);
+        QFETCH(QString, state);
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QByteArray question = stored(m_first, "PYTANIE").toByteArray();
+        if (row == "new") {
+            w->NavInsert->trigger();
+            q().setValue("W1", rtfOf("Gniezno"));
+            w->Check[0]->click();
+        }
+        if (row != "stored") {
+            w->MemoT->insertPlainText(QStringLiteral("Pytanie?"));
+            p.answer(Button(answer));
+        }
+        QCOMPARE(w->importSupport().przygotuj(), readied);
+        QCOMPARE(p.texts(), row == "stored" ? QStringList() : QStringList{QString::fromUtf8(importmsg::kLoseRow)});
+        QCOMPARE(q().state() == DatasetState::Insert ? QStringLiteral("insert") : QStringLiteral("edit"), state);
+        if (readied) {
+            QVERIFY(q().isNull("PYTANIE") && q().isNull("W1"));
+            QCOMPARE(q().value("NR_TYPU").toInt(), 1);
+            for (QCheckBox *box : w->Check)
+                QVERIFY(!box->isChecked());
+        }
+        q().cancel();
+        closeEditor(w);
+        QCOMPARE(stored(m_first, "PYTANIE").toByteArray(), question);
+    }
+
+    // The text import through the editor's two buttons: "Wpisz do bazy" stores the handed task;
+    // pressed again it asks, and Yes stores a second copy with the same texts and key; "Pobierz
+    // następne" fetches the next; skipping an unstored task asks first and stores nothing; at the
+    // end of the file the closing message.
+    void importButtons()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const int before = taskCount();
+        // The two buttons' places in the toolbar (shown there or in its overflow menu).
+        auto shown = [w](QWidget *button) {
+            for (QAction *a : w->ToolBar1->actions())
+                if (w->ToolBar1->widgetForAction(a) == button)
+                    return a->isVisible();
+            return false;
+        };
+        QVERIFY(!shown(w->ButKolejne) && !shown(w->ButWpiszDoBazy));
+        ImportFile file(2);
+        QVERIFY(w->startImport(file));
+        QVERIFY(shown(w->ButKolejne) && shown(w->ButWpiszDoBazy));
+        QCOMPARE(w->ButKolejne->text(), QStringLiteral("Pobierz następne"));
+        QVERIFY(w->ButWpiszDoBazy->font().bold() && w->ButKolejne->font().italic());
+
+        w->ButWpiszDoBazy->click();
+        QCOMPARE(taskCount(), before + 1);
+        QVERIFY(w->ButKolejne->font().bold() && w->ButWpiszDoBazy->font().italic());
+        p.answer(Yes);
+        w->ButWpiszDoBazy->click();
+        QCOMPARE(taskCount(), before + 2);
+        const QString copies = QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE KLUCZ = 'A' AND ID NOT IN (%1, %2)").arg(m_first).arg(m_second);
+        QCOMPARE(m_data->database().scalar(copies).toInt(), 2);
+        QCOMPARE(w->MemoT->toPlainText(), QStringLiteral("Pytanie 1"));
+
+        w->ButKolejne->click();
+        QCOMPARE(w->MemoT->toPlainText(), QStringLiteral("Pytanie 2"));
+        QVERIFY(q().editing());
+        p.answer(No);
+        w->ButKolejne->click();
+        QVERIFY(q().editing());
+        p.answer(Yes);
+        w->ButKolejne->click();
+        QCOMPARE(taskCount(), before + 2);
+        QVERIFY(file.ended);
+        QVERIFY(!q().editing() && !m_data->switches().storeSuppressed());
+        QCOMPARE(p.texts(), (QStringList{QString::fromUtf8(importmsg::kStoreAgain), QString::fromUtf8(importmsg::kSkipUnstored),
+                                         QString::fromUtf8(importmsg::kSkipUnstored), QString::fromUtf8(importmsg::kAllRead)}));
+        w->endImport();
+        QVERIFY(!shown(w->ButKolejne) && !shown(w->ButWpiszDoBazy));
+        QCOMPARE(w->ButKolejne->text(), QStringLiteral("Nowe Zadanie"));
+        closeEditor(w);
+        m_data->executeWrite({QStringLiteral("DELETE FROM ZADANIA WHERE ID NOT IN (%1, %2)").arg(m_first).arg(m_second)});
+    }
+
+    // In the automatic mode one press stores every task of the file, then says so once.
+    void importAutomatic()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const int before = taskCount();
+        ImportFile file(3);
+        file.automaticMode = true;
+        QVERIFY(w->startImport(file));
+        w->ButWpiszDoBazy->click();
+        QCOMPARE(taskCount(), before + 3);
+        QCOMPARE(p.texts(), QStringList{QString::fromUtf8(importmsg::kAllRead)});
+        QVERIFY(!file.automaticMode);
+        w->endImport();
+        if (q().editing())
+            q().cancel();
+        closeEditor(w);
+        m_data->executeWrite({QStringLiteral("DELETE FROM ZADANIA WHERE ID NOT IN (%1, %2)").arg(m_first).arg(m_second)});
     }
 
     // "Usuń ilustrację" asks first; No keeps the picture, Yes removes it from the bank.
@@ -539,6 +785,48 @@ private Q_SLOTS:
         similar->close();
         QTRY_VERIFY(!similar);
         closeEditor(w);
+    }
+    // `pytalnik-cli task` tells what the window shows of the same task (run last: the embedded
+    // engine lets one process hold the bank, so the window's bank is let go for the tool).
+    void cliAgreesWithTheWindow()
+    {
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->DBText1->text(), QString::number(m_first));
+        QString key;
+        for (int k = 0; k < 4; ++k)
+            if (w->Check[size_t(k)]->isChecked())
+                key += QChar(u'A' + k);
+        const QStringList shown{
+            QStringLiteral("Zadanie: ") + w->DBText1->text(),
+            QStringLiteral("Treść zadania: ") + w->MemoT->toPlainText(),
+            QStringLiteral("A: ") + w->Memo[0]->toPlainText(),
+            QStringLiteral("D: ") + w->Memo[3]->toPlainText(),
+            QStringLiteral("Klucz: ") + key,
+            QStringLiteral("Typ zadania: ") + w->DBLookupComboBoxT->currentText(),
+            QStringLiteral("Autor zadania: ") + w->DBLookupComboBoxA->currentText(),
+            QStringLiteral("Data utworzenia: ") + w->EdDataZadania->text(),
+            QStringLiteral("Dział: ") + w->DBLookupComboBoxD->currentText(),
+            QStringLiteral("Grupa zadań: ") + w->DBLookupComboBoxG->currentText(),
+            QStringLiteral("Ile razy zadanie zostało użyte: ") + w->LabelIle->text(),
+            QStringLiteral("Średnia łatwość: ") + w->LabelSL->text(),
+            QStringLiteral("Średnia moc różnicująca: ") + w->LabelSM->text(),
+            QStringLiteral("Średnie opuszczenia [%]: ") + w->LabelOp->text(),
+        };
+        closeEditor(w);
+        m_data->ZamknijBazy();
+        m_data->database().disconnect();
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        cli.setProcessEnvironment(env);
+        cli.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"),
+                  {QStringLiteral("task"), m_dir.filePath("edytor.FDB"), QString::number(m_first)});
+        QVERIFY(cli.waitForFinished(120000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QCOMPARE(cli.exitCode(), 0);
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (const QString &line : shown)
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n---\n") + out));
     }
 };
 

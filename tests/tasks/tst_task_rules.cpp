@@ -3,6 +3,7 @@
 #include "../data/DataTestHelpers.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
+#include "tasks/KeyBoxModel.h"
 #include "tasks/TaskRules.h"
 #include <QCoreApplication>
 
@@ -155,6 +156,53 @@ private Q_SLOTS:
                 marked += KeyBoxModel::letter(k);
         }
         QTEST(marked, "letters");
+    }
+
+    // The fields of the task editor's left panel for 0, 1, 4 and 10 variants, shown or not, on a
+    // panel 600 x 500 with the question at (10, 30), 110 for the bottom pages, a key column 40 wide
+    // and boxes 20 high: the usable field is 588 x 358.
+    void RozmiescPola_data()
+    {
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QRect>("question");
+        QTest::addColumn<QRect>("lastVariant");
+        QTest::addColumn<QRect>("keyGroup");
+        QTest::addColumn<int>("lastBoxTop");
+        const QSize p(600, 500);
+        QTest::newRow("without variants the question takes the whole field")
+            << p << 0 << true << QRect(10, 30, 588, 358) << QRect() << QRect() << -1;
+        QTest::newRow("one variant shares the height with the question in halves")
+            << p << 1 << true << QRect(10, 30, 588, 179) << QRect(50, 209, 548, 179) << QRect(10, 209, 40, 25) << 0;
+        QTest::newRow("four variants: five equal shares, the boxes beside their fields")
+            << p << 4 << true << QRect(10, 30, 588, 71) << QRect(50, 314, 548, 71) << QRect(10, 101, 40, 238) << 213;
+        QTest::newRow("ten variants end above the bottom pages")
+            << p << 10 << true << QRect(10, 30, 588, 32) << QRect(50, 350, 548, 32) << QRect(10, 62, 40, 313) << 288;
+        QTest::newRow("ten hidden variants leave the question right of the key column")
+            << p << 10 << false << QRect(50, 30, 548, 358) << QRect() << QRect(10, 30, 40, 227) << 202;
+        QTest::newRow("a panel smaller than its frame gives no negative sizes")
+            << QSize(30, 100) << 4 << true << QRect(10, 30, 18, 0) << QRect(50, 30, 0, 0) << QRect(10, 30, 40, 25) << 0;
+    }
+    void RozmiescPola()
+    {
+        QFETCH(QSize, panel);
+        QFETCH(int, n);
+        QFETCH(bool, shown);
+        const FieldLayout l = tasks::RozmiescPola(panel, QPoint(10, 30), 110, n, shown, 40, 20);
+        QTEST(l.question, "question");
+        QCOMPARE(l.variants.size(), shown ? n : 0);
+        QTEST(l.variants.isEmpty() ? QRect() : l.variants.last(), "lastVariant");
+        QTEST(l.keyGroup, "keyGroup");
+        QCOMPARE(l.boxTops.size(), n);
+        QTEST(l.boxTops.isEmpty() ? -1 : l.boxTops.last(), "lastBoxTop");
+        // Nothing overlaps: each variant starts where the one above ends, none reaches the pages.
+        QRect above = l.question;
+        for (const QRect &v : l.variants) {
+            QCOMPARE(v.top(), above.top() + above.height());
+            QVERIFY(v.top() + v.height() <= std::max(30, panel.height() - 110 - 2));
+            above = v;
+        }
     }
 
     // A key "CA" read from the bank marks A and C and is written back as "AC" at the next store.

@@ -1,0 +1,58 @@
+#pragma once
+// Where the task editor, the list editor and the similar-task window stand, kept in the window
+// geometry of the settings between runs (each window's block of four fields: top, left, width,
+// height). The windows take a small host; these are the program's.
+#include "app/AppState.h"
+#include "app/TestBuilderPlace.h"
+#include "quality/SimilarWindowHost.h"
+#include "tasks/ListEditorHost.h"
+#include "tasks/TaskEditing.h"
+
+namespace pyt {
+
+namespace place {
+inline QRect frame(WindowGeometry::Block b)
+{
+    const WindowGeometry &g = appState().Geometry;
+    return {g.left(b), g.top(b), g.width(b), g.height(b)};
+}
+inline void storeFrame(WindowGeometry::Block b, const QRect &r)
+{
+    WindowGeometry &g = appState().Geometry;
+    g.setField(b, r.top());
+    g.setField(b + 1, r.left());
+    g.setField(b + 2, r.width());
+    g.setField(b + 3, r.height());
+}
+}
+
+class SimilarPlace : public quality::SimilarWindowHost {
+public:
+    QPoint position() const override { return place::frame(WindowGeometry::SimilarTasks).topLeft(); }
+    void storePosition(const QPoint &topLeft) override
+    {
+        WindowGeometry &g = appState().Geometry;
+        g.setField(WindowGeometry::SimilarTasks, topLeft.y());
+        g.setField(WindowGeometry::SimilarTasks + 1, topLeft.x());
+    }
+};
+
+// The task editor's frame and its selected bottom page; the current test through the test builder.
+class TaskEditorPlace : public TestBuilderEditing {
+public:
+    QRect editorGeometry() override { return place::frame(WindowGeometry::TaskEditor); }
+    int editorPage() override { return appState().KomentarzSchemat; }
+    void storeEditorPlace(const QRect &geometry, int page) override
+    {
+        place::storeFrame(WindowGeometry::TaskEditor, geometry);
+        appState().KomentarzSchemat = page;
+    }
+};
+
+class ListEditorPlace : public tasks::ListEditorHost {
+public:
+    QRect listEditorGeometry() const override { return place::frame(WindowGeometry::ListEditor); }
+    void storeListEditorGeometry(const QRect &geometry) override { place::storeFrame(WindowGeometry::ListEditor, geometry); }
+};
+
+}
