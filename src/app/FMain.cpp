@@ -32,13 +32,6 @@
 
 using namespace pyt;
 
-namespace {
-tasks::ListEditorHost &listPlace()
-{
-    static ListEditorPlace place;  // reads and writes only the settings' geometry
-    return place;
-}
-}
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -280,7 +273,7 @@ void TFrmMain::connectCommands()
     for (const auto &[item, kind] : lists)
         on(item, [this, kind] {
             if (m_data)
-                tasks::openListEditor(*m_data, kind, listPlace(), this);
+                tasks::openListEditor(*m_data, kind, listEditorPlace(), this);
         });
     // Commands of the task editor, opened first.
     on(cm_statystyki, [this] {
@@ -293,7 +286,7 @@ void TFrmMain::connectCommands()
     });
     on(ematy1, [this] {
         if (m_data)
-            tasks::openTopicsFromMenu(*m_data, listPlace(), this);
+            tasks::openTopicsFromMenu(*m_data, listEditorPlace(), this);
     });
     on(cmOprogramie, [this] {
         QPointer<TAboutBox> about = new TAboutBox(false, this);

@@ -241,6 +241,7 @@ TFrmBaza *TFrmMain::openTaskEditor()
         static TaskEditorPlace editorPlace;
         editor->setSimilarHost(&similarHost);
         editor->setEditingHost(&editorPlace);
+        editor->setListPlace(&listEditorPlace());
     }
     return editor;
 }

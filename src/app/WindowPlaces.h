@@ -55,4 +55,11 @@ public:
     void storeListEditorGeometry(const QRect &geometry) override { place::storeFrame(WindowGeometry::ListEditor, geometry); }
 };
 
+// The one list-editor place of the program, for the main window's menu and the task editor.
+inline ListEditorPlace &listEditorPlace()
+{
+    static ListEditorPlace place;
+    return place;
+}
+
 }

@@ -34,6 +34,7 @@ class QToolBar;
 class TFrmAddHist;
 
 namespace pyt::bank { class TFrData; }
+namespace pyt::tasks { class ListEditorHost; }
 namespace pyt::quality { class SimilarWindowHost; }
 
 class TFrmBaza : public QWidget {
@@ -54,6 +55,8 @@ public:
     bool startImport(pyt::tasks::ImportSource &source);
     void endImport();
     pyt::tasks::TaskImport &importSupport() { return *m_import; }
+    // Where the list editors opened from the editor stand (the program keeps it with its settings).
+    void setListPlace(pyt::tasks::ListEditorHost *place) { m_listPlace = place; }
     // The program's side of the similar-task search (its place, the test builder).
     void setSimilarHost(pyt::quality::SimilarWindowHost *host) { m_similarHost = host; }
 
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<pyt::tasks::KeyBoxModel> m_view;
     std::unique_ptr<Link> m_link;
     std::unique_ptr<ListHost> m_listHost;
+    pyt::tasks::ListEditorHost *m_listPlace = nullptr;
     std::unique_ptr<pyt::tasks::TaskImport> m_import;
     QAction *m_kolejneItem = nullptr, *m_wpiszItem = nullptr;  // the two buttons' places in ToolBar1
     pyt::tasks::EditingHost m_noHost;

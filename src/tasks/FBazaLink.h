@@ -84,6 +84,13 @@ private:
 class TFrmBaza::ListHost : public pyt::tasks::ListEditorHost {
 public:
     explicit ListHost(TFrmBaza &w) : m_w(w) {}
+    // The list editor's place is the program's, as for the list editors of the main window.
+    QRect listEditorGeometry() const override { return m_w.m_listPlace ? m_w.m_listPlace->listEditorGeometry() : QRect(); }
+    void storeListEditorGeometry(const QRect &geometry) override
+    {
+        if (m_w.m_listPlace)
+            m_w.m_listPlace->storeListEditorGeometry(geometry);
+    }
     void refreshLevels() override { m_w.fillLookups(); }
     void listClosed(pyt::tasks::ListKind) override
     {

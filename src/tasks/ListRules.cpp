@@ -168,7 +168,9 @@ int ListRules::add(const QString &name)
     if (m_kind == ListKind::Topics)
         l.setValue(QStringLiteral("NR_DZIALU"), m_section);
     l.setValue(info().nameField, name);
-    if (!l.post())
+    if (const QString why = storePending(); !why.isEmpty())
+        throw UserError(why);
+    if (l.editing())
         return 0;
     commit();
     return l.value(QStringLiteral("ID")).toInt();
@@ -184,7 +186,9 @@ void ListRules::rename(int id, const QString &name)
     Dataset &l = m_data.list;
     const ScopeGuard dropOnFailure([&l] { l.cancel(); });
     l.setValue(info().nameField, name);
-    l.post();
+    // A refusal (a used name, another user's lock) comes back with its reason, as in the window.
+    if (const QString why = storePending(); !why.isEmpty())
+        throw UserError(why);
     commit();
 }
 

@@ -1,6 +1,7 @@
 // The list editor on a real embedded bank, offscreen: its toolbar, grid and panels driven the way a
 // teacher drives them, asserting on the exact Polish texts and on what reached the bank.
 #include "../data/DataTestHelpers.h"
+#include "TestSupport.h"
 #include "tasks/FEdycja.h"
 #include "tasks/FSlowniki.h"
 #include "tasks/TaskRules.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 
 using namespace pyt;
@@ -456,6 +458,71 @@ private Q_SLOTS:
             QVERIFY(w->grab().save(shots + QLatin1Char('/') + QLatin1String(file) + QStringLiteral(".png")));
             w->close();
         }
+    }
+    // The list editor opens where the program keeps it and gives its place back when it closes.
+    void placeKept()
+    {
+        fresh();
+        struct Place : ListEditorHost {
+            QRect frame{60, 70, 700, 640};
+            QRect listEditorGeometry() const override { return frame; }
+            void storeListEditorGeometry(const QRect &g) override { frame = g; }
+        } place;
+        ScriptedPrompter p;
+        {
+            TFrmEdBaz w(*m_data, ListKind::Authors, place);
+            w.show();
+            QApplication::processEvents();
+            QCOMPARE(w.geometry().size(), QSize(700, 640));
+            w.resize(720, 660);
+            w.close();
+        }
+        QCOMPARE(place.frame.size(), QSize(720, 660));
+    }
+
+    // `pytalnik-cli lists BANK --list NAME` lists the rows the window shows (the embedded engine
+    // lets one process hold the bank, so the window's bank is let go for the tool).
+    void cliAgreesWithTheWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("authors") << int(ListKind::Authors);
+        QTest::newRow("sections") << int(ListKind::Sections);
+        QTest::newRow("types") << int(ListKind::Types);
+        QTest::newRow("standards") << int(ListKind::Standards);
+        QTest::newRow("groups") << int(ListKind::Groups);
+    }
+    void cliAgreesWithTheWindow()
+    {
+        QFETCH(int, kind);
+        const ListKind k = ListKind(kind);
+        fresh();
+        ScriptedPrompter p;
+        QStringList cells;
+        int rows = 0;
+        {
+            auto w = window(k);
+            QAbstractItemModel *m = w->DBGridBazy->model();
+            rows = m->rowCount();
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    cells << m->index(r, c).data().toString().trimmed();
+            w->close();
+        }
+        m_data->ZamknijBazy();
+        m_data->database().disconnect();
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        cli.setProcessEnvironment(env);
+        cli.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"),
+                  {QStringLiteral("lists"), m_dir.filePath(QStringLiteral("b%1.FDB").arg(m_banks)), QStringLiteral("--list"),
+                   listInfo(k).cliName});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), rows);
+        for (const QString &line : lines)
+            QVERIFY2(cells.contains(line.section(QLatin1Char('\t'), 1, 1)), qPrintable(line + QStringLiteral(" | ") + cells.join(QLatin1Char(','))));
     }
 };
 
