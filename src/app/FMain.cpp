@@ -308,10 +308,14 @@ void TFrmMain::connectCommands()
         if (TFrmBaza *e = openTaskEditor())
             e->ToolZnajdzTekst->trigger();
     });
+    on(sp_btest, [this] { openTestBuilder(); });
+    on(Nowytest1, [this] { openTestBuilder(); });
+    on(Sp_otworz, [this] { openTestFile(); });
+    on(cm_Przygotowanie, [this] { openTestFile(); });
     // The windows these open come with later releases; until then they say so.
-    for (QAction *a : {Sp_otworz, sp_btest, Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
+    for (QAction *a : {Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, cm_Przygotowanie, Nowytest1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

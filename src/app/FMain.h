@@ -15,6 +15,7 @@ class QProgressDialog;
 class QTimer;
 class QToolBar;
 class TFrmBaza;
+class TFrmBTest;
 class TFrmBazSel;
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
@@ -87,6 +88,10 @@ public:
 
     // The task editor, opened (or brought forward) on the current task; null without a data module.
     TFrmBaza *openTaskEditor();
+    // The test builder "Bieżący test", opened or brought forward; null without a data module.
+    TFrmBTest *openTestBuilder();
+    // "&Otwórz test": the test builder's open command.
+    void openTestFile();
     // The selection window, opened or brought forward; null without a data module.
     TFrmBazSel *openSelection();
 

@@ -237,8 +237,9 @@ TFrmBaza *TFrmMain::openTaskEditor()
     if (fresh) {
         registerWindow(editor);
         static SimilarPlace similarPlace;  // these read and write only the settings' geometry
+        static SimilarWithTestBuilder similarHost(*this, similarPlace);
         static TaskEditorPlace editorPlace;
-        editor->setSimilarHost(&similarPlace);
+        editor->setSimilarHost(&similarHost);
         editor->setEditingHost(&editorPlace);
         editor->setListPlace(&listEditorPlace());
     }

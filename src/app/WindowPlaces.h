@@ -3,6 +3,7 @@
 // geometry of the settings between runs (each window's block of four fields: top, left, width,
 // height). The windows take a small host; these are the program's.
 #include "app/AppState.h"
+#include "app/TestBuilderPlace.h"
 #include "quality/SimilarWindowHost.h"
 #include "tasks/ListEditorHost.h"
 #include "tasks/TaskEditing.h"
@@ -36,8 +37,8 @@ public:
     }
 };
 
-// The task editor's frame and its selected bottom page.
-class TaskEditorPlace : public tasks::EditingHost {
+// The task editor's frame and its selected bottom page; the current test through the test builder.
+class TaskEditorPlace : public TestBuilderEditing {
 public:
     QRect editorGeometry() override { return place::frame(WindowGeometry::TaskEditor); }
     int editorPage() override { return appState().KomentarzSchemat; }

@@ -92,7 +92,16 @@ void TFrmBaza::connectCommands()
         if (tasks::KlonujZadanie(taskData(), *m_link))
             refresh();
     });
-    on(ButtonDodajDoBTestu, [] { throw UserError(QString::fromUtf8(tasks::editmsg::kNeedsTestBuilder), kCaption); });
+    on(ButtonDodajDoBTestu, [this] {
+        bank::Dataset &q = *m_data.QueryZB;
+        if (q.editing())
+            q.post();
+        if (q.currentRow() < 0)
+            return;
+        const QVariantList task{q.value(QStringLiteral("ID")), q.value(QStringLiteral("NR_TEMATU")), q.value(QStringLiteral("PYTANIE"))};
+        if (!m_host->addToTest(task))
+            throw UserError(QString::fromUtf8(tasks::editmsg::kNeedsTestBuilder), kCaption);
+    });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
     for (QAction *a : {ToolPomoc, ToolCzytaj, ToolSpellCheck})

@@ -47,6 +47,14 @@ public:
     // The task IDs of the current test, row by row, and the removal of one row.
     virtual QList<int> testTaskIds() { return {}; }
     virtual void removeTestRow(int row) { Q_UNUSED(row); }
+    // The editor's add-to-test: the task as [ID, NR_TEMATU, PYTANIE] handed to the test builder,
+    // which asks about a repeated topic and rebuilds its versions. False when no test builder is
+    // open.
+    virtual bool addToTest(const QVariantList &task)
+    {
+        Q_UNUSED(task);
+        return false;
+    }
     // The number of tasks in the bank changed (IleZadanWBazie).
     virtual void taskCountChanged() {}
     // The editor's place between runs: its frame (an empty one keeps the window's own) and the

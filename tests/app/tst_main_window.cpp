@@ -9,11 +9,14 @@
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
+#include "app/TestBuilderPlace.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "selection/FBazSel.h"
 #include "selection/KryteriaSprawdzone.h"
+#include "tasks/FBaza.h"
 #include "tasks/FSlowniki.h"
+#include "testbuild/FBTest.h"
 #include "tasks/ListRules.h"
 #include "platform/Prompter.h"
 #include "rtf/Reader.h"
@@ -26,6 +29,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace pyt;
 
@@ -380,6 +384,55 @@ private Q_SLOTS:
         QCOMPARE(win.data.QueryZB->value("ID").toInt(), 8);
         QVERIFY_THROWS_EXCEPTION(UserError, win.w.ddeiserwerPokeData(QStringLiteral("osiem")));
         QCOMPARE(win.data.QueryZB->value("ID").toInt(), 8);
+    }
+
+    // The test builder from the main window, the task editor's add-to-test and delete, and the
+    // similar-task search's gathering.
+    void testBuilderCommands()
+    {
+        ScriptedPrompter p;
+        Window win;
+        QVERIFY(win.w.checkBank(m_bank));
+        QVERIFY(win.data.OtworzBazy());
+        win.w.sp_btest->trigger();
+        QPointer<TFrmBTest> b = TFrmBTest::current();
+        QVERIFY(b);
+        QVERIFY(b->isVisible());
+        win.w.Nowytest1->trigger();
+        QCOMPARE(TFrmBTest::current(), b.data());
+        win.w.Sp_otworz->trigger();
+        win.w.cm_Przygotowanie->trigger();
+        QCOMPARE(p.texts(), (QStringList{mainmsg::NotAvailable, mainmsg::NotAvailable}));
+        b->SpeedSelekt->click();  // step 2: the selection window
+        QVERIFY(TFrmBazSel::current());
+
+        TFrmBaza *editor = win.w.openTaskEditor();
+        QVERIFY(win.data.QueryZB->locate(QStringLiteral("ID"), 7));
+        editor->ButtonDodajDoBTestu->trigger();
+        QCOMPARE(b->test().ids(), QList<int>{7});
+        QCOMPARE(b->test().versions().Klucze().size(), 1);
+        editor->ButtonDodajDoBTestu->trigger();
+        QCOMPARE(p.texts().last(), QStringLiteral("Zadanie 7 już zostało umieszczone w tym teście i nie może być dodane powtórnie."));
+
+        quality::SimilarWindowHost place;
+        SimilarWithTestBuilder similar(win.w, place);
+        QVERIFY(similar.openTestBuilder());
+        QVERIFY(!b->isEnabled());
+        p.answer(Yes);  // the unsaved list may go
+        QVERIFY(similar.gatherAsTest({8, 7}));
+        QCOMPARE(b->test().ids(), (QList<int>{8, 7}));
+        similar.searchEnded();
+        QVERIFY(b->isEnabled());
+        QVERIFY(b->test().versions().PrzeplotAktualny());
+
+        TestBuilderEditing editing;
+        QCOMPARE(editing.testTaskIds(), (QList<int>{8, 7}));
+        editing.removeTestRow(0);
+        QCOMPARE(b->test().ids(), QList<int>{7});
+        QCOMPARE(p.unanswered, 0);
+        b->test().setTestZapisany(true);
+        QVERIFY(win.w.ZamknijOkna());
+        QTRY_VERIFY(!b);
     }
 
     // `pytalnik --show-task 7` from another process reaches the running instance.

@@ -1,0 +1,155 @@
+// The main window and the test builder "Bieżący test": opening it, and what it and the similar-task
+// search ask of the program.
+#include "FMain.h"
+#include "app/AppState.h"
+#include "app/TestBuilderPlace.h"
+#include "selection/FBazSel.h"
+#include "tasks/FBaza.h"
+#include "testbuild/FBTest.h"
+#include <QAction>
+#include <QApplication>
+
+using namespace pyt;
+
+TFrmBTest *TFrmMain::openTestBuilder()
+{
+    if (!m_data)
+        return nullptr;
+    static TestBuilderPlace place(*this);
+    const bool fresh = !TFrmBTest::current();
+    TFrmBTest *w = TFrmBTest::open(*m_data, this, &place);
+    if (fresh)
+        registerWindow(w);
+    return w;
+}
+
+void TFrmMain::openTestFile()
+{
+    if (TFrmBTest *w = openTestBuilder())
+        w->ToolButton3->trigger();
+}
+
+namespace pyt {
+
+namespace {
+bool windowOpen(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return true;
+    return false;
+}
+}
+
+QList<int> currentTestTaskIds()
+{
+    TFrmBTest *w = TFrmBTest::current();
+    return w ? w->test().ids() : QList<int>();
+}
+
+void removeCurrentTestRow(int row)
+{
+    if (TFrmBTest *w = TFrmBTest::current()) {
+        w->test().KasujZadanieZBTestu(row + 1);
+        w->test().versions().InicjujPrzeplot_i_Klucz();
+        w->UpdateStepColours();
+    }
+}
+
+bool addToCurrentTest(const QVariantList &task)
+{
+    TFrmBTest *w = TFrmBTest::current();
+    if (!w)
+        return false;
+    w->addTask(task);
+    return true;
+}
+
+void TestBuilderPlace::runSelection()
+{
+    m_main.openSelection();
+}
+
+bool TestBuilderPlace::selectionWindowOpen() const
+{
+    return TFrmBazSel::current() != nullptr;
+}
+
+bool TestBuilderPlace::schemaWindowOpen() const
+{
+    return windowOpen("FrmSchemat");
+}
+
+bool TestBuilderPlace::taskEditorOpen() const
+{
+    return TFrmBaza::current() != nullptr;
+}
+
+void TestBuilderPlace::openTaskEditor()
+{
+    m_main.openTaskEditor();
+}
+
+QRect TestBuilderPlace::geometry() const
+{
+    const WindowGeometry &g = appState().Geometry;
+    const auto b = WindowGeometry::TestBuilder;
+    return QRect(g.left(b), g.top(b), g.width(b), g.height(b));
+}
+
+void TestBuilderPlace::storeGeometry(const QRect &r)
+{
+    WindowGeometry &g = appState().Geometry;
+    const auto b = WindowGeometry::TestBuilder;
+    g.setField(b, r.top());
+    g.setField(b + 1, r.left());
+    g.setField(b + 2, r.width());
+    g.setField(b + 3, r.height());
+}
+
+int TestBuilderPlace::UstawBTest() const
+{
+    return appState().UstawBTest;
+}
+
+void TestBuilderPlace::setUstawBTest(int bits)
+{
+    appState().UstawBTest = bits;
+}
+
+int TestBuilderPlace::mainWindowBottom() const
+{
+    return m_main.frameGeometry().bottom();
+}
+
+bool SimilarWithTestBuilder::openTestBuilder()
+{
+    TFrmBTest *w = m_main.openTestBuilder();
+    if (!w)
+        return false;
+    w->raise();
+    w->setEnabled(false);
+    return true;
+}
+
+bool SimilarWithTestBuilder::gatherAsTest(const QList<int> &ids)
+{
+    TFrmBTest *w = TFrmBTest::current();
+    return w && w->gatherAsTest(ids);
+}
+
+void SimilarWithTestBuilder::searchEnded()
+{
+    if (TFrmBTest *w = TFrmBTest::current())
+        w->afterSimilarSearch();
+}
+
+void SimilarWithTestBuilder::raiseTestBuilder()
+{
+    if (TFrmBTest *w = TFrmBTest::current()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+}
