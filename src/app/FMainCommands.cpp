@@ -239,6 +239,7 @@ TFrmBaza *TFrmMain::openTaskEditor()
         static SimilarPlace similarPlace;  // these read and write only the settings' geometry
         static SimilarWithTestBuilder similarHost(*this, similarPlace);
         static TaskEditorPlace editorPlace;
+        editorPlace.data = m_data;
         editor->setSimilarHost(&similarHost);
         editor->setEditingHost(&editorPlace);
         editor->setListPlace(&listEditorPlace());

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
 #include "quality/SimilarWindowHost.h"
+#include "selection/FBazSel.h"
 #include "tasks/ListEditorHost.h"
 #include "tasks/TaskEditing.h"
 
@@ -37,9 +38,12 @@ public:
     }
 };
 
-// The task editor's frame and its selected bottom page; the current test through the test builder.
+// The task editor's frame and its selected bottom page; the current test through the test builder;
+// the selection removed through the selection window's "Cofnij selekcję".
 class TaskEditorPlace : public TestBuilderEditing {
 public:
+    bank::TFrData *data = nullptr;  // the bank open now
+    bool removeSelection() override { return data && TFrmBazSel::removeSelection(*data); }
     QRect editorGeometry() override { return place::frame(WindowGeometry::TaskEditor); }
     int editorPage() override { return appState().KomentarzSchemat; }
     void storeEditorPlace(const QRect &geometry, int page) override

@@ -32,6 +32,7 @@
 #include <QToolButton>
 
 using namespace pyt;
+using namespace pyt::bank;
 
 namespace {
 
@@ -433,6 +434,29 @@ private Q_SLOTS:
         b->test().setTestZapisany(true);
         QVERIFY(win.w.ZamknijOkna());
         QTRY_VERIFY(!b);
+    }
+
+    // A new task in the editor while a selection is in force: the user agrees, the selection window's
+    // "Cofnij selekcję" brings the whole bank back, then the new task is opened.
+    void editorRemovesTheSelection()
+    {
+        ScriptedPrompter p;
+        Window win;
+        QVERIFY(win.w.checkBank(m_bank));
+        QVERIFY(win.data.OtworzBazy());
+        Dataset &q = *win.data.QueryZB;
+        q.setSelectSQL({QStringLiteral("select X.*  FROM ZADANIA X"), QStringLiteral("WHERE X.ID = 7"), QStringLiteral(" order by X.ID asc")});
+        q.open();
+        q.fetchAll();
+        QCOMPARE(q.recordCount(), 1);
+        TFrmBaza *editor = win.w.openTaskEditor();
+        p.answer(Yes);
+        editor->NavInsert->trigger();
+        QCOMPARE(p.texts().value(0), QString::fromUtf8(tasks::editmsg::kRemoveSelection));
+        QCOMPARE(q.state(), DatasetState::Insert);
+        QCOMPARE(q.recordCount() - 1, 3);
+        q.cancel();
+        QVERIFY(win.w.ZamknijOkna());
     }
 
     // `pytalnik --show-task 7` from another process reaches the running instance.

@@ -63,18 +63,8 @@ class TstCli : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir{testsupport::fastTempTemplate()};
 
-    struct Run { int code; QString out, err; };
-    Run cli(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("LANG", "C.UTF-8");
-        p.setProcessEnvironment(env);
-        p.start(testsupport::binDir() + "/pytalnik-cli", args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Run = testsupport::CliRun;
+    static Run cli(const QStringList &args) { return testsupport::runCli(args); }
     QString demo() const { return m_dir.filePath("demo.FDB"); }
     // A copy of the demo bank the command may spoil.
     QString freshBank(const QString &name)

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "bank/Schema.h"
 #include "platform/Prompter.h"
 #include "TestSupport.h"
 #include <QDir>
@@ -35,6 +36,29 @@ inline bool createBank(pyt::bank::TFrData &d, const QString &path)
     d.InneTabeleSQLupdate();
     d.ZadaniaSQLupdate();
     return true;
+}
+
+// A bank on the test server in dir, which the server's own user may reach: the program's tables
+// and version, then the given statements, run as SYSDBA. Returns the server's name of the bank.
+inline QString createServerBank(const QTemporaryDir &dir, const QString &file, const QStringList &statements = {})
+{
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther);
+    const testsupport::Server sv = testsupport::server();
+    const QString bank = sv.bank(dir.filePath(file));
+    fb::Attachment att;
+    fb::CreateParams cp;
+    cp.database = bank;
+    cp.password = sv.sysdbaPassword;
+    att.create(cp, {bank, QStringLiteral("SYSDBA"), sv.sysdbaPassword});
+    for (const QStringList &st : pyt::bank::creationStatements())
+        att.executeImmediate(pyt::bank::joinLines(st));
+    att.executeImmediate(QStringLiteral("CREATE GENERATOR BAZAPTKWERSJANO"));
+    att.executeImmediate(QStringLiteral("SET GENERATOR BAZAPTKWERSJANO TO %1").arg(pyt::bank::kBankVersion));
+    for (const QString &st : statements)
+        att.executeImmediate(st);
+    att.close();
+    return bank;
 }
 
 struct Editor : pyt::bank::TaskEditorLink {

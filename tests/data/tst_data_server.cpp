@@ -42,20 +42,7 @@ void TestDataServer::initTestCase()
     REQUIRE_TEST_SERVER();
     QVERIFY(m_dir.isValid());
     datatest::isolate(m_dir);
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                            | QFile::WriteOther | QFile::ExeOther);
-    const testsupport::Server sv = testsupport::server();
-    m_bank = sv.bank(m_dir.filePath(QStringLiteral("serwer.FDB")));
-    fb::Attachment att;
-    fb::CreateParams cp;
-    cp.database = m_bank;
-    cp.password = sv.sysdbaPassword;
-    att.create(cp, {m_bank, QStringLiteral("SYSDBA"), sv.sysdbaPassword});
-    for (const QStringList &st : creationStatements())
-        att.executeImmediate(joinLines(st));
-    const QStringList extra = {
-        QStringLiteral("CREATE GENERATOR BAZAPTKWERSJANO"),
-        QStringLiteral("SET GENERATOR BAZAPTKWERSJANO TO %1").arg(kBankVersion),
+    m_bank = datatest::createServerBank(m_dir, QStringLiteral("serwer.FDB"), {
         QStringLiteral("CREATE TABLE ZU (NAZWA VARCHAR(31) CHARACTER SET WIN1250)"),
         QStringLiteral("CREATE PROCEDURE NOPA_SLI AS BEGIN POST_EVENT 'NOP'; END"),
         QStringLiteral("CREATE TRIGGER ZADANIA_CHANGED FOR ZADANIA AFTER INSERT OR UPDATE OR DELETE AS BEGIN POST_EVENT 'Changed'; END"),
@@ -64,10 +51,7 @@ void TestDataServer::initTestCase()
         QStringLiteral("INSERT INTO POZIOMY (ID, NAZWA) VALUES (1, '1')"),
         QStringLiteral("INSERT INTO STANDARDY (ID, NAZWA) VALUES (1, 'A')"),
         QStringLiteral("INSERT INTO ZADANIA (ID, NR_TYPU, POZIOM, STANDARD, WAGA, KLUCZ) VALUES (7, 1, 1, 1, 1, 'A')"),
-    };
-    for (const QString &st : extra)
-        att.executeImmediate(st);
-    att.close();
+    });
     m_taskId = 7;
 }
 

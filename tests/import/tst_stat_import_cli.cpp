@@ -8,17 +8,8 @@ class TstStatImportCli : public QObject {
     histtest::Bank m_bank;
     QString m_path;
 
-    struct Run { int code; QString out, err; };
-    Run cli(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", "C.UTF-8");
-        p.setProcessEnvironment(env);
-        p.start(testsupport::binDir() + "/pytalnik-cli", args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Run = testsupport::CliRun;
+    static Run cli(const QStringList &args) { return testsupport::runCli(args); }
 
     // The embedded engine holds a file for one process: the bank is let go while the tool runs.
     QStringList rowsAfter(const QStringList &args, Run &run)

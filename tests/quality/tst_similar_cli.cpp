@@ -9,17 +9,8 @@ class TstSimilarCli : public QObject {
     QString m_bank;
     QList<QPair<int, int>> m_copies;  // copy, original
 
-    struct Run {
-        int code;
-        QString out, err;
-    };
-    Run cli(const QStringList &args)
-    {
-        QProcess p;
-        p.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"), args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Run = testsupport::CliRun;
+    static Run cli(const QStringList &args) { return testsupport::runCli(args); }
     // target → candidate lines of the output; the summary line checked on the way.
     QList<QPair<int, int>> pairs(const Run &r, int targets)
     {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
 
@@ -8,6 +9,19 @@ namespace testsupport {
 
 QString binDir() { return qEnvironmentVariable("PYTALNIK_BIN_DIR"); }
 QString sourceDir() { return qEnvironmentVariable("PYTALNIK_SOURCE_DIR"); }
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(binDir() + QStringLiteral("/pytalnik-cli"), args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
 
 QString fastTempTemplate(const QString &prefix)
 {

@@ -18,6 +18,13 @@ QString fastTempTemplate(const QString &prefix = QStringLiteral("pytalnik-test")
 // HOME/Documents exists afterwards.
 void isolateHome(const QTemporaryDir &dir);
 
+// pytalnik-cli from the build in a UTF-8 locale, waited for up to two minutes.
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+CliRun runCli(const QStringList &args);
+
 // The private test server started by scripts/test.sh (see README). Empty address when none.
 struct Server {
     QString address;         // "127.0.0.1"

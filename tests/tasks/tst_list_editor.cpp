@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QTimer>
 
 using namespace pyt;
@@ -510,16 +509,10 @@ private Q_SLOTS:
         }
         m_data->ZamknijBazy();
         m_data->database().disconnect();
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        cli.setProcessEnvironment(env);
-        cli.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"),
-                  {QStringLiteral("lists"), m_dir.filePath(QStringLiteral("b%1.FDB").arg(m_banks)), QStringLiteral("--list"),
-                   listInfo(k).cliName});
-        QVERIFY(cli.waitForFinished(120000));
-        QCOMPARE(cli.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const testsupport::CliRun cli = testsupport::runCli({QStringLiteral("lists"), m_dir.filePath(QStringLiteral("b%1.FDB").arg(m_banks)),
+                                                             QStringLiteral("--list"), listInfo(k).cliName});
+        QCOMPARE(cli.code, 0);
+        const QStringList lines = cli.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), rows);
         for (const QString &line : lines)
             QVERIFY2(cells.contains(line.section(QLatin1Char('\t'), 1, 1)), qPrintable(line + QStringLiteral(" | ") + cells.join(QLatin1Char(','))));

@@ -3,7 +3,6 @@
 #include "../data/DataTestHelpers.h"
 #include "TestSupport.h"
 #include "bank/BankCheck.h"
-#include "bank/Schema.h"
 #include "tasks/FEdycja.h"
 #include "tasks/FSlowniki.h"
 #include "tasks/ListRules.h"
@@ -27,10 +26,7 @@ class TstListEditorServer : public QObject {
         s.NetworkRole = role;
         s.RememberAsLocal = false;
         auto d = std::make_unique<TFrData>(s);
-        struct : BankHost {
-            bool rememberBank() const override { return false; }
-            bool firstRunSample() const override { return false; }
-        } host;
+        datatest::QuietHost host;
         [&] { QVERIFY2(ustaw_konfiguracje(d->database(), s, host, m_bank), qPrintable(static_cast<ScriptedPrompter &>(Prompter::current()).texts().join(" | "))); }();
         d->InneTabeleSQLupdate();
         d->ZadaniaSQLupdate();
@@ -44,21 +40,11 @@ private Q_SLOTS:
         REQUIRE_TEST_SERVER();
         QVERIFY(m_dir.isValid());
         datatest::isolate(m_dir);
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                                | QFile::WriteOther | QFile::ExeOther);
-        const testsupport::Server sv = testsupport::server();
-        m_bank = sv.bank(m_dir.filePath(QStringLiteral("listy.FDB")));
+        m_bank = datatest::createServerBank(m_dir, QStringLiteral("listy.FDB"),
+                                            {QStringLiteral("INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (1, 'Nowak')"),
+                                             QStringLiteral("INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (2, 'Kowalska')")});
         fb::Attachment att;
-        fb::CreateParams cp;
-        cp.database = m_bank;
-        cp.password = sv.sysdbaPassword;
-        att.create(cp, {m_bank, QStringLiteral("SYSDBA"), sv.sysdbaPassword});
-        for (const QStringList &st : creationStatements())
-            att.executeImmediate(joinLines(st));
-        att.executeImmediate(QStringLiteral("CREATE GENERATOR BAZAPTKWERSJANO"));
-        att.executeImmediate(QStringLiteral("SET GENERATOR BAZAPTKWERSJANO TO %1").arg(kBankVersion));
-        att.executeImmediate(QStringLiteral("INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (1, 'Nowak')"));
-        att.executeImmediate(QStringLiteral("INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (2, 'Kowalska')"));
+        att.open({m_bank, QStringLiteral("SYSDBA"), testsupport::server().sysdbaPassword});
         // A role that reads, and one that reads and adds but may not change or delete.
         for (const char *u : {"CZYTA", "DOPISUJE"}) {
             try {

@@ -20,7 +20,6 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -815,15 +814,9 @@ private Q_SLOTS:
         closeEditor(w);
         m_data->ZamknijBazy();
         m_data->database().disconnect();
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        cli.setProcessEnvironment(env);
-        cli.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"),
-                  {QStringLiteral("task"), m_dir.filePath("edytor.FDB"), QString::number(m_first)});
-        QVERIFY(cli.waitForFinished(120000));
-        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
-        QCOMPARE(cli.exitCode(), 0);
+        const testsupport::CliRun cli = testsupport::runCli({QStringLiteral("task"), m_dir.filePath("edytor.FDB"), QString::number(m_first)});
+        const QString out = cli.out;
+        QCOMPARE(cli.code, 0);
         const QStringList lines = out.split(QLatin1Char('\n'));
         for (const QString &line : shown)
             QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n---\n") + out));
