@@ -543,6 +543,30 @@ private Q_SLOTS:
         QCOMPARE(TFrmBazSel::open(d()), w);  // one window
     }
 
+    // Pointing at a grid enlarges it to show its rows, never past the window; pointing at another
+    // gives the first its designed place back, and so does leaving the window.
+    void hoverEnlargement()
+    {
+        ScriptedPrompter p;
+        TFrmBazSel *w = openWindow();
+        auto send = [](QObject *o, QEvent::Type t) {
+            QEvent e(t);
+            QApplication::sendEvent(o, &e);
+        };
+        const QRect designedA = w->DBGridA->geometry(), designedD = w->DBGridD->geometry();
+        send(w->DBGridA, QEvent::Enter);
+        const QRect grown = w->DBGridA->geometry();
+        QCOMPARE(grown.topLeft(), designedA.topLeft());
+        QVERIFY(grown.height() > designedA.height());
+        QVERIFY(grown.height() >= std::min(22 * (w->DBGridA->rowTotal() + 1), w->height() - designedA.top() - 4));
+        QVERIFY(grown.bottom() < w->height());
+        send(w->DBGridD, QEvent::Enter);
+        QCOMPARE(w->DBGridA->geometry(), designedA);
+        send(w, QEvent::Leave);
+        QCOMPARE(w->DBGridD->geometry(), designedD);
+        QCOMPARE(p.texts(), QStringList());
+    }
+
     void screenshot()
     {
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
