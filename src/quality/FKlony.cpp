@@ -1,4 +1,5 @@
 #include "FKlony.h"
+#include "bank/ShowFailure.h"
 #include "bank/FData.h"
 #include "fb/Error.h"
 #include "platform/HelpPages.h"
@@ -32,18 +33,6 @@ constexpr int kHelpContext = 1400;
 constexpr int kGaugeSteps = 1000;
 
 // Runs a step of the window; a refusal or a failure of the bank is shown to the user.
-bool run(const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const UserError &e) {
-        Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
-    } catch (const fb::Error &e) {
-        Prompter::current().error(e.text());
-    }
-    return false;
-}
 
 }
 
@@ -241,7 +230,7 @@ void TFrmKlony::ButSzukajClick()
     }
     SearchScope s;
     std::shared_ptr<const SearchBank> texts;
-    if (!run([&] {
+    if (!bank::runShowingFailures([&] {
             s = scope();
             texts = m_texts();
         })) {
@@ -282,7 +271,7 @@ void TFrmKlony::searchFinished(const SimilarResult &result)
     setSearching(false);
     if (result.lastVariants >= 0)
         m_host->setAnswerVariants(result.lastVariants);
-    run([&] {
+    bank::runShowingFailures([&] {
         const bool gathering = RadioAkcja->itemIndex() == 1;
         const QList<int> ids = gathering ? gatheredTasks(result.pairs) : QList<int>();
         const bool gathered = ids.isEmpty() || m_host->gatherAsTest(ids);

@@ -3,6 +3,7 @@
 #include "selection/FBazSel.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "bank/ShowFailure.h"
 #include "fb/Error.h"
 #include "platform/HelpPages.h"
 #include "platform/PolishLocale.h"
@@ -80,15 +81,7 @@ StatMode modeOf(const TSelRadioGroup *r)
 
 bool TFrmBazSel::run(const std::function<void()> &step)
 {
-    try {
-        step();
-        return true;
-    } catch (const UserError &e) {
-        Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
-    } catch (const fb::Error &e) {
-        Prompter::current().error(e.text());
-    }
-    return false;
+    return bank::runShowingFailures(step);
 }
 
 void TFrmBazSel::connectControls()
