@@ -46,6 +46,9 @@ struct Bank : tvtest::Bank {
         const char *keys[] = {"ACE", "BD", "J", "AJ", "CDE", "F", "GH", "BI", "A", "EJ"};
         for (int i = 0; i < 10; ++i)
             task(101 + i, QString::fromLatin1(keys[i]), 2, 1, 7, 1, 1, 1);
+        task(120, QStringLiteral("B"), 1, 1, 7, 1, 1, 1);
+        for (int id = 1000; id < 1300; ++id)
+            task(id, QStringLiteral("A"), 1, 1, 0, {}, {}, {});
         run(QStringLiteral("update ZADANIA set PYTANIE = ? where ID = 17"),
             {rtfLines({QStringLiteral("Pierwsza linia"), QStringLiteral("Druga \\'b9\\'9c\\'9f"), QStringLiteral("Trzecia")})});
     }
