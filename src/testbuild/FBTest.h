@@ -143,6 +143,8 @@ private:
     void ListKlonowChosen(const QString &text);
     void stepButton(QToolButton *b, bool done);
     void SpeedDodajClick();
+    // A double click on a task: the key confirmation window for it.
+    void GridTestDblClick();
     void ToolButOdstepyClick();
     void SzukajKlonow();
     void notYet();

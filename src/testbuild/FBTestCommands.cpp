@@ -5,6 +5,8 @@
 #include "TestClones.h"
 #include "platform/ScopeGuard.h"
 #include "FPostep.h"
+#include "Statpotw.h"
+#include "fb/Firebird.h"
 #include "TestGridModel.h"
 #include "bank/FData.h"
 #include "fb/Error.h"
@@ -138,6 +140,7 @@ void TFrmBTest::connectCommands()
         if (cur.isValid())
             guarded([this, cur] { chooseRow(cur.row() + 1); });
     });
+    connect(GridTest, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { GridTestDblClick(); }); });
     connect(ListKlonow, &QListWidget::currentTextChanged, this,
             [this](const QString &text) { guarded([this, text] { ListKlonowChosen(text); }); });
 }
@@ -467,4 +470,40 @@ void TFrmBTest::testFileRead(const QString &file)
     m_model->refresh();
     if (m_test->ilewGridzie() > 0)
         GridTest->setCurrentIndex(m_model->index(0, 1));
+}
+
+// --- Key confirmation -------------------------------------------------------------------------
+
+void TFrmBTest::GridTestDblClick()
+{
+    const QModelIndex cur = GridTest->currentIndex();
+    const int row = cur.isValid() ? cur.row() + 1 : 0;
+    if (row < 1 || row > m_test->rowCount() || m_test->id(row).isEmpty())
+        return;
+    WstrzymajWidoki();
+    const ScopeGuard resume([this] { WznowWidoki(); });
+    QVariant przestWar, type;
+    {
+        fb::Statement st(m_data.database().transaction(), QStringLiteral("SELECT ID, PRZEST_WAR, NR_TYPU FROM ZADANIA WHERE ID = ?"));
+        st.set(0, m_test->idNumber(row));
+        st.execute();
+        if (!st.next())
+            return;
+        przestWar = st.value(1);
+        type = st.value(2);
+    }
+    if (przestWar.isNull() || przestWar.toInt() != 1) {
+        Prompter::current().show({QString::fromUtf8(testmsg::kCaption), QString::fromUtf8(confirmmsg::kNotReorderable),
+                                  Icon::Warning, Ok, Ok, true});
+        return;
+    }
+    // Changes made on tables out of date would be undone by the next rebuild: rebuild first.
+    TestVersions &v = m_test->versions();
+    if (!v.PrzeplotAktualny())
+        v.InicjujPrzeplot_i_Klucz();
+    const QVariant variants = m_data.Ile_Wariantow(type);
+    KeyConfirm rules(v, row, variants.isNull() ? 0 : variants.toInt());
+    Tformpotw w(rules, m_test->idNumber(row), v.WersjaWykresu(), this);
+    w.exec();
+    RysujSlupki(1);
 }
