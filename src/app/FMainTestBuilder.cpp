@@ -3,6 +3,8 @@
 #include "FMain.h"
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
+#include "app/Settings.h"
+#include <QStandardPaths>
 #include "selection/FBazSel.h"
 #include "tasks/FBaza.h"
 #include "testbuild/FBTest.h"
@@ -105,6 +107,19 @@ void TestBuilderPlace::storeGeometry(const QRect &r)
     g.setField(b + 1, r.left());
     g.setField(b + 2, r.width());
     g.setField(b + 3, r.height());
+}
+
+QString TestBuilderPlace::InicjujDialog(const QString &folder)
+{
+    if (!folder.isEmpty()) {
+        writeSetting(setting::PATH, folder);
+        return {};
+    }
+    QString path = readSetting(setting::PATH);
+    if (path.isEmpty())
+        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pytalnik/");
+    writeSetting(setting::PATH, path);
+    return path;
 }
 
 int TestBuilderPlace::UstawBTest() const

@@ -24,6 +24,7 @@ public:
     int UstawBTest() const override;
     void setUstawBTest(int bits) override;
     int mainWindowBottom() const override;
+    QString InicjujDialog(const QString &folder) override;  // the setting PATH
 
 private:
     TFrmMain &m_main;

@@ -62,8 +62,9 @@ QString plainQuestion(const QVariant &rtfValue)
     if (bytes.isEmpty())
         return {};
     QString text = rtf::plainText(bytes);
-    // The grid shows one line: the question's start.
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Line feeds stay (the outline file writes each line of the text as a field); the grid shows
+    // the text on one line.
+    text.remove(QLatin1Char('\r'));
     return text.trimmed();
 }
 

@@ -378,7 +378,7 @@ void TFrmBTest::FormShow()
     CheckTemat->setChecked(bits & 1);
     CheckAutorKoment->setChecked(bits & 8);
     m_test->CheckTemat = CheckTemat->isChecked();
-    // Opening OstatniPlikTestu belongs to the test files, which come with a later release.
+    guarded([this] { fileCommands().reopen(); });
     m_test->LiczbaWersji = std::max(SpinWersji->value(), SpinAutorskich->value());
     v.ZerujMieszanie();
     EksportQuizizz->setVisible(true);

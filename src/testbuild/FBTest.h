@@ -11,6 +11,7 @@
 #include "bank/WindowLinks.h"
 #include "testbuild/CurrentTest.h"
 #include "testbuild/TestBuilderHost.h"
+#include "testbuild/TestFileCommands.h"
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -34,7 +35,8 @@ class TestGridModel;
 
 namespace pyt::bank { class TFrData; }
 
-class TFrmBTest : public QWidget, public pyt::testbuild::CurrentTestHost, public pyt::bank::TestBuilderLink {
+class TFrmBTest : public QWidget, public pyt::testbuild::CurrentTestHost, public pyt::testbuild::TestFileHost,
+                  public pyt::bank::TestBuilderLink {
     Q_OBJECT
 public:
     static TFrmBTest *open(pyt::bank::TFrData &data, QWidget *parent = nullptr, pyt::testbuild::TestBuilderHost *host = nullptr);
@@ -44,6 +46,12 @@ public:
     pyt::testbuild::CurrentTest &test() { return *m_test; }
     // The last test file written or opened, kept while the program runs.
     static QString &OstatniPlikTestu();
+    // The main window's OpenDialog1 and SaveDialog1: their folders and names, kept while the
+    // program runs.
+    static pyt::testbuild::TestDialogs &dialogs();
+    // The file commands on this window's test (opening, selection and outline files, the
+    // generation's save dialog).
+    pyt::testbuild::TestFileCommands fileCommands();
 
     // Toolbar.
     QToolBar *ToolBar1;
@@ -108,6 +116,10 @@ public:
     void processEvents() override;
     void beforeCleaning() override;
 
+    // TestFileHost.
+    void setSpinWersji(int versions) override;
+    void setSpinTest(int tasks) override;
+    void testFileRead(const QString &file) override;
     // TestBuilderLink.
     bool interleaveComputed() const override;
     void PrzeplotNieaktualny() override;

@@ -87,9 +87,12 @@ void TFrmBTest::connectCommands()
         if (!openHelpPage(400))
             notYet();
     });
-    // The test files, documents and exports come with later releases; until then they say so.
-    for (QAction *a : {ToolButton3, ToolButZapiszWybor, T1, EksportAiken, EksportQuizizz, ToolButZapiszKonspekt,
-                       ToolButton9, ToolSpellTest})
+    on(ToolButton3, [this] { fileCommands().SpeedotworzClick(); });
+    on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
+    on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
+    on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
+    // The documents and exports come with later releases; until then they say so.
+    for (QAction *a : {EksportAiken, EksportQuizizz, ToolButton9, ToolSpellTest})
         on(a, [this] { notYet(); });
     for (QToolButton *b : {SpeedSchemat, SpeedPliki})
         click(b, [this] { notYet(); });
@@ -430,4 +433,38 @@ void TFrmBTest::PrzeplotNieaktualny()
     m_test->versions().PrzeplotNieaktualny();
     UpdateStepColours();
     RysujSlupki(1);
+}
+
+// --- Test files -------------------------------------------------------------------------------
+
+TestDialogs &TFrmBTest::dialogs()
+{
+    static TestDialogs d;
+    return d;
+}
+
+TestFileCommands TFrmBTest::fileCommands()
+{
+    return TestFileCommands(*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),
+                            [this](const QString &folder) { return m_host->InicjujDialog(folder); }, this);
+}
+
+void TFrmBTest::setSpinWersji(int versions)
+{
+    SpinWersji->setValue(versions);
+}
+
+void TFrmBTest::setSpinTest(int tasks)
+{
+    SpinTest->setValue(tasks);
+    m_test->ZalozonaLiczba = tasks;
+}
+
+void TFrmBTest::testFileRead(const QString &file)
+{
+    GroupPodobne->hide();
+    setWindowTitle(QString::fromUtf8(testmsg::kWindowCaption) + QStringLiteral(": ") + file);
+    m_model->refresh();
+    if (m_test->ilewGridzie() > 0)
+        GridTest->setCurrentIndex(m_model->index(0, 1));
 }

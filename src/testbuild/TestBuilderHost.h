@@ -4,6 +4,7 @@
 // balloon, its place kept in the settings and its two check boxes. Every member has a default,
 // so the window works alone (as in the tests) and the program overrides what it has.
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 
 namespace pyt::testbuild {
@@ -31,9 +32,23 @@ public:
     virtual void setUstawBTest(int bits) { m_bits = bits; }
     // The main window's bottom edge in screen coordinates (DopasujDoOknaGlownego), -1: none.
     virtual int mainWindowBottom() const { return -1; }
+    // InicjujDialog(folder): the last folder of the file dialogs (setting PATH). Given a folder it
+    // is stored and nothing returned; given none, the stored one (the documents folder +
+    // "/Pytalnik/" when missing) is returned and stored back.
+    virtual QString InicjujDialog(const QString &folder)
+    {
+        if (!folder.isEmpty()) {
+            m_path = folder;
+            return {};
+        }
+        if (m_path.isEmpty())
+            m_path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pytalnik/");
+        return m_path;
+    }
 
 private:
     QRect m_geometry;
+    QString m_path;
     int m_bits = 10;
 };
 

@@ -27,7 +27,7 @@ QVariant TestGridModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case 0: return blank ? QString() : QString::number(row);
         case 1: return m_test.id(row);
-        default: return m_test.text(row);
+        default: return QString(m_test.text(row)).replace(QLatin1Char('\n'), QLatin1Char(' '));
         }
     }
     if (role == Qt::ToolTipRole && !blank && m_hint)

@@ -401,9 +401,15 @@ private Q_SLOTS:
         QVERIFY(b->isVisible());
         win.w.Nowytest1->trigger();
         QCOMPARE(TFrmBTest::current(), b.data());
+        // Both open the test builder's open dialog (cancelled here).
+        p.answerFile(QString());
+        p.answerFile(QString());
         win.w.Sp_otworz->trigger();
         win.w.cm_Przygotowanie->trigger();
-        QCOMPARE(p.texts(), (QStringList{mainmsg::NotAvailable, mainmsg::NotAvailable}));
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(p.dialogs.size(), 2);
+        for (const FileDialog &d : p.dialogs)
+            QCOMPARE(d.caption, QStringLiteral("Otwieranie archiwalnego testu (przeplot lub korelacje)"));
         b->SpeedSelekt->click();  // step 2: the selection window
         QVERIFY(TFrmBazSel::current());
 

@@ -29,6 +29,8 @@ const QList<Failure> &failures()
         {"task with a number that is none", {"task", "@BANK", "abc"}, "Niepoprawny identyfikator.", {}},
         {"find-text of nothing", {"find-text", "@BANK", ""}, "Użycie: pytalnik-cli find-text", {}},
         {"versions with a task the bank lacks", {"versions", "@BANK", "--ids", "1,99999", "--seed", "1"}, "Błąd bazy danych", {}},
+        {"keys over a bank", {"keys", "@BANK", "--ids", "1", "--seed", "1", "--versions", "1", "--selection", "@BANK"},
+         "Plik @BANK już istnieje", {}, true},
         {"render over a bank", {"render", "@BANK", "--tasks", "1", "--schema", "Zwykły A4", "@BANK"},
          "Plik @BANK już istnieje", {}, true},
         {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
