@@ -313,9 +313,11 @@ void TFrmMain::connectCommands()
     on(Sp_otworz, [this] { openTestFile(); });
     on(cm_Przygotowanie, [this] { openTestFile(); });
     // The windows these open come with later releases; until then they say so.
-    for (QAction *a : {Sp_Schemat, PolaczSieciowe, NetUzytkownicy, Zmianahas1,
+    on(Sp_Schemat, [this] { openSchema(); });
+    on(cm_SchematD, [this] { openSchema(); });
+    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, cm_SchematD, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

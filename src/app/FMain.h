@@ -17,6 +17,7 @@ class QToolBar;
 class TFrmBaza;
 class TFrmBTest;
 class TFrmBazSel;
+namespace pyt::print { class TFrmSchemat; }
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
@@ -94,6 +95,8 @@ public:
     void openTestFile();
     // The selection window, opened or brought forward; null without a data module.
     TFrmBazSel *openSelection();
+    // "Schemat wydruku" (toolbar and menu): the print schema window, created once, then shown.
+    pyt::print::TFrmSchemat *openSchema();
 
     // A request to show a task (the local channel's poke).
     void ddeiserwerPokeData(const QString &text);
@@ -149,6 +152,7 @@ private:
     QTimer *m_ddeRetry;
     QString m_ddeText;
     QList<QPointer<QWidget>> m_windows;
+    QPointer<pyt::print::TFrmSchemat> m_schemat;
     QPointer<QProgressDialog> m_progress;
     QPointer<QWidget> m_splash;
     bool m_placed = false;

@@ -4,6 +4,8 @@
 #include "FMain.h"
 #include "app/AppState.h"
 #include "app/MainWindowParts.h"
+#include "platform/Prompter.h"
+#include "print/FSchemat.h"
 #include "selection/FBazSel.h"
 #include <QApplication>
 #include <QLabel>
@@ -164,4 +166,18 @@ TFrmBazSel *TFrmMain::openSelection()
     if (fresh)
         registerWindow(window);
     return window;
+}
+
+pyt::print::TFrmSchemat *TFrmMain::openSchema()
+{
+    if (!m_data)
+        return nullptr;
+    if (!m_schemat) {
+        m_schemat = new pyt::print::TFrmSchemat(*m_data, pyt::Prompter::current(), this);
+        registerWindow(m_schemat);
+    }
+    m_schemat->show();
+    m_schemat->raise();
+    m_schemat->activateWindow();
+    return m_schemat;
 }

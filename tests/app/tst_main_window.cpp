@@ -184,6 +184,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!s);
     }
 
+    // "Schemat wydruku" from the toolbar and the menu: one window, hidden when the windows close.
+    void schemaWindow()
+    {
+        ScriptedPrompter p;
+        Window win;
+        appState().CurrentBankName = m_bank;
+        win.show();
+        win.w.Sp_Schemat->trigger();
+        QWidget *s = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmSchemat") && w->isVisible())
+                s = w;
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QStringLiteral("Schemat wydruku"));
+        s->hide();
+        win.w.cm_SchematD->trigger();
+        QVERIFY(s->isVisible());
+        QCOMPARE(p.texts(), QStringList{});
+        QVERIFY(win.w.ZamknijOkna());
+        QVERIFY(!s->isVisible());
+    }
+
     void commandsWithAndWithoutBank()
     {
         ScriptedPrompter p;
