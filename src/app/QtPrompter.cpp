@@ -1,6 +1,8 @@
 #include "QtPrompter.h"
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -105,4 +107,22 @@ QString QtPrompter::chooseFile(const FileDialog &d)
     return dlg.selectedFiles().constFirst();
 }
 
+}
+
+namespace pyt {
+std::optional<FontChoice> QtPrompter::chooseFont(const FontChoice &initial)
+{
+    QFont f(initial.family.isEmpty() ? QStringLiteral("Arial") : initial.family, initial.pointSize > 0 ? initial.pointSize : 10);
+    f.setBold(initial.bold);
+    f.setItalic(initial.italic);
+    f.setUnderline(initial.underline);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, f, parentWindow(), QStringLiteral("Czcionka"));
+    if (!ok)
+        return std::nullopt;
+    const QColor c = QColorDialog::getColor(QColor::fromRgb(initial.rgb), parentWindow(), QStringLiteral("Kolor czcionki"));
+    FontChoice out{chosen.family(), chosen.pointSize(), chosen.bold(), chosen.italic(), chosen.underline(),
+                   c.isValid() ? (c.rgb() & 0xFFFFFF) : initial.rgb};
+    return out;
+}
 }

@@ -15,6 +15,8 @@ public:
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value,
                                  bool password) override;
     QString chooseFile(const FileDialog &d) override;
+    // Qt's font dialog has no colour: the colour dialog follows it.
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
 };
 
 }

@@ -236,6 +236,31 @@ void TFrData::wireLists()
         if (v.isNull() || n < 1 || n > 10)
             throw UserError(QString::fromUtf8(datamsg::kVariants));
     });
+    // The print schemas follow the schema window while it exists.
+    connect(IBDataSet_S, &Dataset::beforePost, this, [this] {
+        if (m_schemaLink && IBDataSet_S->editing())
+            m_schemaLink->schemaBeforePost();
+    });
+    connect(IBDataSet_S, &Dataset::beforeScroll, this, [this] {
+        if (m_schemaLink)
+            m_schemaLink->schemaBeforeScroll();
+    });
+    connect(IBDataSet_S, &Dataset::afterScroll, this, [this] {
+        if (m_schemaLink)
+            m_schemaLink->schemaAfterScroll();
+    });
+    connect(IBDataSet_S, &Dataset::beforeClose, this, [this] {
+        if (!IBDataSet_S->isEmpty())
+            m_notedSchema = IBDataSet_S->text(QStringLiteral("NAZWA"));
+        if (m_schemaLink)
+            m_schemaLink->schemaBeforeClose();
+    });
+    connect(IBDataSet_S, &Dataset::afterOpen, this, [this] {
+        if (m_schemaLink)
+            m_schemaLink->schemaAfterOpen();
+        if (!m_notedSchema.isEmpty())
+            IBDataSet_S->locate(QStringLiteral("NAZWA"), m_notedSchema);
+    });
     connect(IBDataSet_Y, &Dataset::beforePost, this, [this] {
         const QVariant s = IBDataSet_Y->value(QStringLiteral("NR_DZIALU"));
         if (s.isNull() || s.toInt() == 0)

@@ -79,6 +79,10 @@ public:
     void setSelectionGrids(SelectionGrids *grids) { m_grids = grids; }
     SelectionGrids *selectionGrids() const { return m_grids; }
     void setSchemaWindowOpen(bool open) { m_schemaWindow = open; }
+    // The print schema window's link; the schema list goes back to the schema noted when it closed.
+    void setSchemaWindow(SchemaWindowLink *link) { m_schemaLink = link; m_schemaWindow = link != nullptr; }
+    SchemaWindowLink *schemaWindow() const { return m_schemaLink; }
+    const QString &notedSchema() const { return m_notedSchema; }
     // Set around saves that must not ask (events, idle supervision, the editor's own save, spell check).
     StoreSwitches &switches() { return m_switches; }
     void setSavingWithoutAsking(bool on) { m_switches.setSavingWithoutAsking(on); }
@@ -152,6 +156,8 @@ private:
     TestBuilderLink *m_builder = nullptr;
     SelectionGrids *m_grids = nullptr;
     bool m_schemaWindow = false;
+    SchemaWindowLink *m_schemaLink = nullptr;
+    QString m_notedSchema;
     StoreSwitches m_switches;
     bool m_taskChanged = false;
     bool m_ownChange = false;

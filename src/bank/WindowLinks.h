@@ -50,6 +50,19 @@ public:
     virtual void PrzeplotNieaktualny() {}
 };
 
+// What the data module asks of the print schema window while it exists (the schema dataset's
+// handlers): the window's settings go into the row before it is stored, a changed schema is
+// stored before the row moves or the list closes, and the moved-to row is loaded.
+class SchemaWindowLink {
+public:
+    virtual ~SchemaWindowLink() = default;
+    virtual void schemaBeforePost() {}
+    virtual void schemaBeforeScroll() {}
+    virtual void schemaAfterScroll() {}
+    virtual void schemaBeforeClose() {}
+    virtual void schemaAfterOpen() {}
+};
+
 // Grids of the selection window, ticked by ZaznaczWybraneRekordy.
 class SelectionGrids {
 public:

@@ -109,3 +109,15 @@ QStringList ScriptedPrompter::texts() const
 }
 
 }
+
+namespace pyt {
+std::optional<FontChoice> ScriptedPrompter::chooseFont(const FontChoice &initial)
+{
+    fontDialogs.append(initial);
+    if (m_fonts.isEmpty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    return m_fonts.takeFirst();
+}
+}

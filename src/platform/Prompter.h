@@ -44,6 +44,15 @@ struct FileDialog {
     bool confirmOverwrite = true;
 };
 
+// A font dialog's choice; the colour is part of it (a font slot of a print schema has one).
+struct FontChoice {
+    QString family;
+    int pointSize = 10;
+    bool bold = false, italic = false, underline = false;
+    quint32 rgb = 0;  // 0xRRGGBB
+    bool operator==(const FontChoice &) const = default;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -54,6 +63,8 @@ public:
                                          const QString &value, bool password = false) = 0;
     // A file dialog; empty when cancelled.
     virtual QString chooseFile(const FileDialog &d) = 0;
+    // A font dialog preset with initial; nullopt when cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) { Q_UNUSED(initial); return std::nullopt; }
 
     // The program's captions: questions, warnings and errors carry the settings section name,
     // plain notices with only an OK button the application title.
@@ -83,7 +94,9 @@ public:
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value,
                                  bool password) override;
     QString chooseFile(const FileDialog &d) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
 
+    void answerFont(std::optional<FontChoice> f) { m_fonts.append(f); }
     void answer(Button b) { m_buttons.append(b); }
     void answerInput(std::optional<QString> v) { m_inputs.append(v); }
     void answerFile(const QString &path) { m_files.append(path); }
@@ -91,6 +104,7 @@ public:
     QList<Message> shown;              // every message box, in order
     QStringList texts() const;         // their texts
     QList<FileDialog> dialogs;         // every file dialog, in order
+    QList<FontChoice> fontDialogs;     // every font dialog's preset, in order
     QStringList inputPrompts;          // every input box prompt
     int unanswered = 0;                // questions asked with no scripted answer left
 
@@ -98,6 +112,7 @@ private:
     QList<Button> m_buttons;
     QList<std::optional<QString>> m_inputs;
     QStringList m_files;
+    QList<std::optional<FontChoice>> m_fonts;
     Prompter *m_previous;
 };
 
