@@ -313,6 +313,23 @@ private Q_SLOTS:
         QCOMPARE(row[QStringLiteral("AUTORFONT")].toInt(), 150);
         QCOMPARE(row[QStringLiteral("AUTOWORD")].toInt(), 1);
     }
+
+    void screenshot()
+    {
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("PYTALNIK_SCREENSHOT_DIR is not set");
+        fresh({QStringLiteral("update SCHEMAT set AUTOWORD = 1, PLIKWSTEP = '/home/nauczyciel/Testy/wstęp.rtf' where ID = 1")});
+        TFrmSchemat w(*m_data, Prompter::current());
+        w.resize(1180, 560);
+        w.show();
+        QVERIFY(w.editor().schemas().locate(QStringLiteral("ID"), 1));
+        w.redrawPreview();
+        QVERIFY(w.grab().save(shots + QStringLiteral("/print-schema.png")));
+        w.pageSetup()->show();
+        w.pageSetup()->adjustSize();
+        QVERIFY(w.pageSetup()->grab().save(shots + QStringLiteral("/page-setup.png")));
+    }
 };
 
 QTEST_MAIN(TstSchemaWindow)
