@@ -165,6 +165,7 @@ void SchemaEditor::schemaBeforeClose()
 void SchemaEditor::schemaAfterOpen()
 {
     changed_ = false;
+    schemas().setDisplayLabel(QStringLiteral("NAZWA"), QStringLiteral("Nazwa schematu"));
 }
 
 }  // namespace pyt::print

@@ -95,6 +95,7 @@ private Q_SLOTS:
         QCOMPARE(w.ButFN->text(), QStringLiteral("Czcionka numerów i 1 wiersza pytań"));
         QCOMPARE(w.ComboDystPP->itemText(4), QStringLiteral("2 wiersze"));
         QCOMPARE(w.PanelWstep->text(), QStringLiteral("Nie wybrano pliku wstępu"));
+        QCOMPARE(w.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwa schematu"));
         // The sample tasks in the preview, no task-start marker.
         const QString t = w.RichEdit1->toPlainText();
         QVERIFY2(t.startsWith(QStringLiteral("78. Co to jest fotosynteza?")), qPrintable(t));
@@ -123,6 +124,12 @@ private Q_SLOTS:
         QCOMPARE(count(), before + 2);
         QVERIFY(!w.editor().Zmieniony());
         QVERIFY(p.shown.isEmpty());
+        // The name is edited in place in the grid and stored when the window is left.
+        QAbstractItemModel *m = w.DBGrid1->model();
+        QVERIFY(m->setData(m->index(s.currentRow(), 0), QStringLiteral("Sprawdzian")));
+        deactivate(w);
+        QCOMPARE(withoutKey(stored(QStringLiteral("Sprawdzian"))), withoutKey(first));
+        QVERIFY(stored(QStringLiteral("Nowy schemat2")).isEmpty());
     }
 
     void deleteAsks()
