@@ -4,6 +4,7 @@
 #include "FMain.h"
 #include "app/AppState.h"
 #include "app/MainWindowParts.h"
+#include "app/WindowPlaces.h"
 #include "platform/Prompter.h"
 #include "print/FSchemat.h"
 #include "selection/FBazSel.h"
@@ -173,7 +174,8 @@ pyt::print::TFrmSchemat *TFrmMain::openSchema()
     if (!m_data)
         return nullptr;
     if (!m_schemat) {
-        m_schemat = new pyt::print::TFrmSchemat(*m_data, pyt::Prompter::current(), this);
+        static pyt::SchemaPlace place;
+        m_schemat = new pyt::print::TFrmSchemat(*m_data, pyt::Prompter::current(), this, &place);
         registerWindow(m_schemat);
     }
     m_schemat->show();

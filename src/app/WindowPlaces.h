@@ -4,6 +4,7 @@
 // height). The windows take a small host; these are the program's.
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
+#include "print/SchemaWindowHost.h"
 #include "quality/SimilarWindowHost.h"
 #include "selection/FBazSel.h"
 #include "tasks/ListEditorHost.h"
@@ -26,6 +27,22 @@ inline void storeFrame(WindowGeometry::Block b, const QRect &r)
     g.setField(b + 3, r.height());
 }
 }
+
+class SchemaPlace : public print::SchemaWindowHost {
+public:
+    std::optional<QPoint> schemaPosition() const override { return place::frame(WindowGeometry::PrintSchema).topLeft(); }
+    void storeSchemaPosition(const QPoint &p) override { store(WindowGeometry::PrintSchema, p); }
+    std::optional<QPoint> pageSetupPosition() const override { return place::frame(WindowGeometry::PageSetup).topLeft(); }
+    void storePageSetupPosition(const QPoint &p) override { store(WindowGeometry::PageSetup, p); }
+
+private:
+    static void store(WindowGeometry::Block b, const QPoint &p)
+    {
+        WindowGeometry &g = appState().Geometry;
+        g.setField(b, p.y());
+        g.setField(b + 1, p.x());
+    }
+};
 
 class SimilarPlace : public quality::SimilarWindowHost {
 public:

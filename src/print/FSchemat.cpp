@@ -45,13 +45,19 @@ QSpinBox *arrowsOnly()
 }
 }  // namespace
 
-TFrmSchemat::TFrmSchemat(bank::TFrData &data, Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Window), ed_(std::make_unique<SchemaEditor>(data, prompter, this)), prompter_(prompter)
+TFrmSchemat::TFrmSchemat(bank::TFrData &data, Prompter &prompter, QWidget *parent, SchemaWindowHost *host)
+    : QWidget(parent, Qt::Window), ed_(std::make_unique<SchemaEditor>(data, prompter, this)), prompter_(prompter),
+      host_(host ? host : &noHost_)
 {
     setObjectName(QStringLiteral("FrmSchemat"));
     setWindowTitle(QStringLiteral("Schemat wydruku"));
     build();
     ust_ = new TFrmUstStr(*ed_, this);
+    if (const auto at = host_->schemaPosition())
+        move(*at);
+    if (const auto at = host_->pageSetupPosition())
+        ust_->move(*at);
+    connect(ust_, &TFrmUstStr::closing, this, [this] { host_->storePageSetupPosition(ust_->pos()); });
     connect(ButUstawienia, &QPushButton::clicked, this, [this] {
         ust_->show();
         ust_->raise();
@@ -273,6 +279,7 @@ void TFrmSchemat::showEvent(QShowEvent *e)
 void TFrmSchemat::closeEvent(QCloseEvent *e)
 {
     ed_->store();
+    host_->storeSchemaPosition(pos());
     ust_->hide();
     e->accept();  // the window is only hidden; it lives until the bank closes
 }

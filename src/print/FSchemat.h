@@ -3,6 +3,7 @@
 // slots, spacings, indents, the introduction file, the version title, the answer-schema boxes and a
 // preview of a rendered task. Its rules are SchemaEditor's; the page setup is TFrmUstStr.
 #include "print/SchemaEditor.h"
+#include "print/SchemaWindowHost.h"
 #include "rtf/Document.h"
 #include <QWidget>
 #include <functional>
@@ -28,7 +29,7 @@ class TFrmUstStr;
 class TFrmSchemat : public QWidget, public SchemaView {
     Q_OBJECT
 public:
-    TFrmSchemat(bank::TFrData &data, Prompter &prompter, QWidget *parent = nullptr);
+    TFrmSchemat(bank::TFrData &data, Prompter &prompter, QWidget *parent = nullptr, SchemaWindowHost *host = nullptr);
     ~TFrmSchemat() override;
 
     SchemaEditor &editor() { return *ed_; }
@@ -67,6 +68,8 @@ private:
 
     std::unique_ptr<SchemaEditor> ed_;
     Prompter &prompter_;
+    SchemaWindowHost noHost_;
+    SchemaWindowHost *host_;
     bank::DatasetModel *model_ = nullptr;
     TFrmUstStr *ust_ = nullptr;
     std::function<bool(rtf::Document &, const UstawieniaWydruku &)> hook_;

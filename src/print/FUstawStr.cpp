@@ -1,6 +1,7 @@
 #include "print/FUstawStr.h"
 #include "print/SchemaEditor.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -123,6 +124,13 @@ void TFrmUstStr::setControlsEnabled(bool on)
     for (QWidget *w : findChildren<QWidget *>())
         if (w != ButZamknij && !qobject_cast<QGroupBox *>(w))
             w->setEnabled(on);
+}
+
+void TFrmUstStr::closeEvent(QCloseEvent *e)
+{
+    ed_.store();
+    Q_EMIT closing();
+    QWidget::closeEvent(e);
 }
 
 void TFrmUstStr::changeEvent(QEvent *e)

@@ -26,8 +26,12 @@ public:
     QCheckBox *CheckLinie, *CheckNieDziel, *CheckPustaIKol;
     QPushButton *ButZamknij;
 
+Q_SIGNALS:
+    void closing();
+
 protected:
     void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     SchemaEditor &ed_;

@@ -321,6 +321,29 @@ private Q_SLOTS:
         QCOMPARE(row[QStringLiteral("AUTOWORD")].toInt(), 1);
     }
 
+    void positionsKept()
+    {
+        struct Place : SchemaWindowHost {
+            QPoint schema{291, 133}, page{40, 50};
+            std::optional<QPoint> schemaPosition() const override { return schema; }
+            void storeSchemaPosition(const QPoint &p) override { schema = p; }
+            std::optional<QPoint> pageSetupPosition() const override { return page; }
+            void storePageSetupPosition(const QPoint &p) override { page = p; }
+        } place;
+        fresh();
+        TFrmSchemat w(*m_data, Prompter::current(), nullptr, &place);
+        QCOMPARE(w.pos(), QPoint(291, 133));
+        QCOMPARE(w.pageSetup()->pos(), QPoint(40, 50));
+        w.show();
+        w.move(300, 200);
+        w.pageSetup()->show();
+        w.pageSetup()->move(60, 70);
+        w.pageSetup()->close();
+        QCOMPARE(place.page, QPoint(60, 70));
+        w.close();
+        QCOMPARE(place.schema, QPoint(300, 200));
+    }
+
     void screenshot()
     {
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
