@@ -5,6 +5,7 @@
 //
 //   pytalnik-cli demo-bank /tmp/big.FDB --tasks 50000 --history 10
 //   bench_selection /tmp/big.FDB [runs]        (the bank loses and regains the index)
+#include "../BenchBank.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
@@ -28,11 +29,6 @@ using namespace pyt::bank;
 using namespace pyt::selection;
 
 namespace {
-
-struct Host : BankHost {
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
 
 double median(QList<qint64> v)
 {
@@ -128,12 +124,7 @@ int main(int argc, char **argv)
     ScriptedPrompter quiet;
     BankSession s;
     TFrData data(s);
-    Host host;
-    if (!ustaw_konfiguracje(data.database(), s, host, QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()))
-        return 1;
-    data.InneTabeleSQLupdate();
-    data.ZadaniaSQLupdate();
-    if (!data.OtworzBazy())
+    if (!benchbank::open(data, s, argv[1]))
         return 1;
     BankDatabase &db = data.database();
     std::printf("tasks %d, history entries %s, index %s\n", IleZadanWBazie(db),

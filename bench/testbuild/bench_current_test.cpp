@@ -6,6 +6,7 @@
 //   bench_current_test /tmp/big.FDB [rounds]
 //
 // The worst-case tasks are added for the run and deleted afterwards.
+#include "../BenchBank.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
@@ -22,11 +23,6 @@ using namespace pyt::bank;
 using namespace pyt::testbuild;
 
 namespace {
-
-struct Host : BankHost {
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
 
 double median(std::vector<double> v)
 {
@@ -70,12 +66,7 @@ int main(int argc, char **argv)
     ScriptedPrompter quiet;
     BankSession s;
     TFrData data(s);
-    Host host;
-    if (!ustaw_konfiguracje(data.database(), s, host, QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()))
-        return 1;
-    data.InneTabeleSQLupdate();
-    data.ZadaniaSQLupdate();
-    if (!data.OtworzBazy())
+    if (!benchbank::open(data, s, argv[1]))
         return 1;
     BankDatabase &db = data.database();
     std::printf("tasks %d, history entries %s, %d rounds (median)\n", IleZadanWBazie(db),

@@ -181,7 +181,7 @@ void TFrmBaza::connectCommands()
         {DBLookupComboBoxD, QStringLiteral("NR_DZIALU")}, {DBLookupComboBoxY, QStringLiteral("NR_TEMATU")},
         {DBLookupComboBoxG, QStringLiteral("NR_GRUPY")}};
     for (const auto &[box, field] : lookups)
-        connect(box, &QComboBox::activated, this, [this, box, field] { run([=] { lookupChosen(box, field); }); });
+        connect(box, &QComboBox::activated, this, [this, box, field] { run([this, box, field] { lookupChosen(box, field); }); });
     connect(DBCheckKolejnosc, &QCheckBox::clicked, this, [this](bool on) {
         run([this, on] {
             if (beginEdit())
