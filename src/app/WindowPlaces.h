@@ -63,10 +63,12 @@ public:
     bool removeSelection() override { return data && TFrmBazSel::removeSelection(*data); }
     QRect editorGeometry() override { return place::frame(WindowGeometry::TaskEditor); }
     int editorPage() override { return appState().KomentarzSchemat; }
-    void storeEditorPlace(const QRect &geometry, int page) override
+    int editorPagesHeight() override { return appState().Geometry.field(WindowGeometry::TaskEditorPanel); }
+    void storeEditorPlace(const QRect &geometry, int page, int pagesHeight) override
     {
         place::storeFrame(WindowGeometry::TaskEditor, geometry);
         appState().KomentarzSchemat = page;
+        appState().Geometry.setField(WindowGeometry::TaskEditorPanel, pagesHeight);
     }
 };
 

@@ -197,8 +197,10 @@ void TFrmBaza::build()
     top->addWidget(ToolBar1);
 
     Splitter = new QSplitter(Qt::Horizontal, this);
-    // The left panel is laid out by RozmiescPola, on every resize of it.
-    m_left = new QWidget(Splitter);
+    // Left: the task's fields, laid out by RozmiescPola on every resize, over the bottom pages,
+    // whose height the user sets with the splitter handle.
+    m_pagesSplit = new QSplitter(Qt::Vertical, Splitter);
+    m_left = new QWidget(m_pagesSplit);
     m_left->installEventFilter(this);
     m_questionLabel = new QLabel(QStringLiteral("Treść zadania"), m_left);
     m_questionLabel->move(0, 0);
@@ -211,7 +213,7 @@ void TFrmBaza::build()
         Check[size_t(k)]->setObjectName(QStringLiteral("Check") + tasks::KeyBoxModel::letter(k));
         Memo[size_t(k)] = richField(m_left, QStringLiteral("Memo") + tasks::KeyBoxModel::letter(k));
     }
-    PageCtrlSchemat_Koment = new QTabWidget(m_left);
+    PageCtrlSchemat_Koment = new QTabWidget(m_pagesSplit);
     PageCtrlSchemat_Koment->setObjectName(QStringLiteral("PageCtrlSchemat_Koment"));
     DBRichOpis = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichOpis"));
     DBRichOpis->setReadOnly(true);
@@ -224,10 +226,16 @@ void TFrmBaza::build()
     PageCtrlSchemat_Koment->addTab(DBRichKoment, QStringLiteral("Komentarz"));
     PageCtrlSchemat_Koment->addTab(DBRichWstep, QStringLiteral("Wstęp grupy zadań"));
     m_left->setMinimumSize(200, 300);
+    m_pagesSplit->addWidget(m_left);
+    m_pagesSplit->addWidget(PageCtrlSchemat_Koment);
+    m_pagesSplit->setStretchFactor(0, 1);
+    m_pagesSplit->setStretchFactor(1, 0);
+    m_pagesSplit->setChildrenCollapsible(false);
+    setPagesHeight(110);
 
     auto *side = new QWidget(Splitter);
     buildSide(side);
-    Splitter->addWidget(m_left);
+    Splitter->addWidget(m_pagesSplit);
     Splitter->addWidget(side);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
@@ -489,16 +497,26 @@ void TFrmBaza::showKeyBoxes()
     RozmiescPola();
 }
 
+void TFrmBaza::setPagesHeight(int height)
+{
+    const int total = std::max(m_pagesSplit->height(), 720);
+    m_pagesSplit->setSizes({std::max(300, total - height), height});
+}
+
+int TFrmBaza::pagesHeight() const
+{
+    return m_pagesSplit->sizes().value(1);
+}
+
 void TFrmBaza::RozmiescPola()
 {
     if (!m_view)
         return;
     const int n = m_view->n;
-    const int pages = 110;
     const int labelHeight = m_questionLabel->sizeHint().height();
     m_questionLabel->resize(m_left->width(), labelHeight);
     const int boxHeight = Check[0]->sizeHint().height();
-    const tasks::FieldLayout l = tasks::RozmiescPola(m_left->size(), QPoint(0, labelHeight), pages, n,
+    const tasks::FieldLayout l = tasks::RozmiescPola(m_left->size(), QPoint(0, labelHeight), 0, n,
                                                      m_view->variants[0].visible,
                                                      Check[0]->sizeHint().width() + 12, boxHeight);
     MemoT->setGeometry(l.question);
@@ -509,5 +527,4 @@ void TFrmBaza::RozmiescPola()
             Memo[size_t(k)]->setGeometry(l.variants[k]);
         Check[size_t(k)]->setGeometry(6, l.boxTops[k], CheckKlucz->width() - 6, boxHeight);
     }
-    PageCtrlSchemat_Koment->setGeometry(0, m_left->height() - pages, m_left->width(), pages);
 }

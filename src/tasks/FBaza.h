@@ -89,6 +89,9 @@ public:
     RichEdit *DBRichOpis, *DBRichKoment, *DBRichWstep;
     QMenu *PopupWklej;  // the text menu of every text field
     QSplitter *Splitter;
+    // The height of the bottom pages (schema, comment, group introduction).
+    void setPagesHeight(int height);
+    int pagesHeight() const;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -146,6 +149,7 @@ private:
     int m_zoom = 100;
     int m_shownZoom = 100;  // the zoom the fields' documents show now
     int m_picture = 0;
+    QSplitter *m_pagesSplit = nullptr;  // the fields over the bottom pages
     QWidget *m_left = nullptr;  // the question, the variants and the key, placed by RozmiescPola
     QLabel *m_questionLabel = nullptr;
     QImage m_image;  // the picture shown, at its own size

@@ -376,6 +376,8 @@ void TFrmBaza::setEditingHost(tasks::EditingHost *host)
     const int page = m_host->editorPage();
     if (page >= 0 && page < PageCtrlSchemat_Koment->count())
         PageCtrlSchemat_Koment->setCurrentIndex(page);
+    if (const int pages = m_host->editorPagesHeight(); pages > 0)
+        setPagesHeight(pages);
 }
 
 bool TFrmBaza::startImport(tasks::ImportSource &source)
@@ -484,7 +486,7 @@ void TFrmBaza::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    m_host->storeEditorPlace(geometry(), PageCtrlSchemat_Koment->currentIndex());
+    m_host->storeEditorPlace(geometry(), PageCtrlSchemat_Koment->currentIndex(), pagesHeight());
     m_data.setTaskEditor(nullptr);
     e->accept();
 }

@@ -57,14 +57,17 @@ public:
     }
     // The number of tasks in the bank changed (IleZadanWBazie).
     virtual void taskCountChanged() {}
-    // The editor's place between runs: its frame (an empty one keeps the window's own) and the
-    // selected page of the bottom pages, stored when it closes.
+    // The editor's place between runs: its frame (an empty one keeps the window's own), the
+    // selected page and the height of the bottom pages (0 keeps the window's own), stored when it
+    // closes.
     virtual QRect editorGeometry() { return {}; }
     virtual int editorPage() { return 0; }
-    virtual void storeEditorPlace(const QRect &geometry, int page)
+    virtual int editorPagesHeight() { return 0; }
+    virtual void storeEditorPlace(const QRect &geometry, int page, int pagesHeight)
     {
         Q_UNUSED(geometry);
         Q_UNUSED(page);
+        Q_UNUSED(pagesHeight);
     }
 };
 

@@ -391,25 +391,33 @@ private Q_SLOTS:
         m_data->database().commitRetaining();
     }
 
-    // The editor comes back where it was closed, on the bottom page chosen last.
+    // The editor comes back where it was closed, on the bottom page chosen last, with the pages as
+    // high as they were.
     void placeKept()
     {
         static struct Place : EditingHost {  // outlives an editor left open by a failure
             QRect frame{40, 50, 900, 800};
-            int page = 1;
+            int page = 1, pages = 150;
             QRect editorGeometry() override { return frame; }
             int editorPage() override { return page; }
-            void storeEditorPlace(const QRect &g, int p) override { frame = g, page = p; }
+            int editorPagesHeight() override { return pages; }
+            void storeEditorPlace(const QRect &g, int p, int h) override { frame = g, page = p, pages = h; }
         } place;
         TFrmBaza *w = openEditor();
         w->setEditingHost(&place);
+        QApplication::processEvents();
         QCOMPARE(w->geometry().size(), QSize(900, 800));
         QCOMPARE(w->PageCtrlSchemat_Koment->currentIndex(), 1);
+        QCOMPARE(w->PageCtrlSchemat_Koment->height(), 150);
+        // The fields end above the pages.
+        QVERIFY(w->MemoT->mapTo(w, QPoint(0, w->MemoT->height())).y() <= w->PageCtrlSchemat_Koment->mapTo(w, QPoint(0, 0)).y());
         w->resize(980, 820);
         w->PageCtrlSchemat_Koment->setCurrentIndex(0);
+        w->setPagesHeight(180);
         closeEditor(w);
         QCOMPARE(place.frame.size(), QSize(980, 820));
         QCOMPARE(place.page, 0);
+        QCOMPARE(place.pages, 180);
     }
 
     // Readying the row for an imported task: a stored task is left alone and a new row of its type
