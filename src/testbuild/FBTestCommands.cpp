@@ -9,6 +9,7 @@
 #include "fb/Firebird.h"
 #include "TestGridModel.h"
 #include "bank/FData.h"
+#include "bank/ShowFailure.h"
 #include "fb/Error.h"
 #include "platform/HelpPages.h"
 #include "platform/Prompter.h"
@@ -61,13 +62,7 @@ void TFrmBTest::UpdateStepColours()
 
 void TFrmBTest::guarded(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const UserError &e) {
-        Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
-    } catch (const fb::Error &e) {
-        Prompter::current().error(e.text());
-    }
+    bank::runShowingFailures(command);
     UpdateStepColours();
 }
 
@@ -482,27 +477,11 @@ void TFrmBTest::GridTestDblClick()
         return;
     WstrzymajWidoki();
     const ScopeGuard resume([this] { WznowWidoki(); });
-    QVariant przestWar, type;
-    {
-        fb::Statement st(m_data.database().transaction(), QStringLiteral("SELECT ID, PRZEST_WAR, NR_TYPU FROM ZADANIA WHERE ID = ?"));
-        st.set(0, m_test->idNumber(row));
-        st.execute();
-        if (!st.next())
-            return;
-        przestWar = st.value(1);
-        type = st.value(2);
-    }
-    if (przestWar.isNull() || przestWar.toInt() != 1) {
-        Prompter::current().show({QString::fromUtf8(testmsg::kCaption), QString::fromUtf8(confirmmsg::kNotReorderable),
-                                  Icon::Warning, Ok, Ok, true});
-        return;
-    }
-    // Changes made on tables out of date would be undone by the next rebuild: rebuild first.
     TestVersions &v = m_test->versions();
-    if (!v.PrzeplotAktualny())
-        v.InicjujPrzeplot_i_Klucz();
-    const QVariant variants = m_data.Ile_Wariantow(type);
-    KeyConfirm rules(v, row, variants.isNull() ? 0 : variants.toInt());
+    const std::optional<int> variants = prepareKeyConfirm(m_data, v, m_test->idNumber(row));
+    if (!variants)
+        return;
+    KeyConfirm rules(v, row, *variants);
     Tformpotw w(rules, m_test->idNumber(row), v.WersjaWykresu(), this);
     w.exec();
     RysujSlupki(1);

@@ -1,6 +1,9 @@
 // The rules of the key confirmation window.
 #include "KeyConfirm.h"
+#include "bank/FData.h"
+#include "fb/Firebird.h"
 #include "platform/Prompter.h"
+#include "testbuild/CurrentTest.h"
 
 namespace pyt::testbuild {
 
@@ -49,6 +52,29 @@ bool KeyConfirm::change(int v, const QString &letters)
     if (const int pos = position(v); pos > 0)
         m_versions.ZamianaDystrMieszany(pos, v, newKey, keyInVersion(v));
     return true;
+}
+
+std::optional<int> prepareKeyConfirm(bank::TFrData &data, TestVersions &versions, int taskId)
+{
+    QVariant przestWar, type;
+    {
+        fb::Statement st(data.database().transaction(), QStringLiteral("SELECT PRZEST_WAR, NR_TYPU FROM ZADANIA WHERE ID = ?"));
+        st.set(0, taskId);
+        st.execute();
+        if (!st.next())
+            return std::nullopt;
+        przestWar = st.value(0);
+        type = st.value(1);
+    }
+    if (przestWar.isNull() || przestWar.toInt() != 1) {
+        Prompter::current().show({QString::fromUtf8(testmsg::kCaption), QString::fromUtf8(confirmmsg::kNotReorderable),
+                                  Icon::Warning, Ok, Ok, true});
+        return std::nullopt;
+    }
+    if (!versions.PrzeplotAktualny())
+        versions.InicjujPrzeplot_i_Klucz();
+    const QVariant variants = data.Ile_Wariantow(type);
+    return variants.isNull() ? 0 : variants.toInt();
 }
 
 }

@@ -8,6 +8,9 @@
 //   k.keyInVersion(3);                       // e.g. "C"
 //   k.change(3, QStringLiteral("A"));        // false, with the message, when the count differs
 #include "TestVersions.h"
+#include <optional>
+
+namespace pyt::bank { class TFrData; }
 
 namespace pyt::testbuild {
 
@@ -39,5 +42,11 @@ private:
     int m_row;
     int m_variants;
 };
+
+// Before the key confirmation window opens on a task of the test: its answers must be allowed to
+// change order (else the message, and nothing); tables out of date are rebuilt first, or the
+// next rebuild would undo the changes. The number of the task's variants; nullopt when refused
+// or when the task is gone.
+std::optional<int> prepareKeyConfirm(bank::TFrData &data, TestVersions &versions, int taskId);
 
 }
