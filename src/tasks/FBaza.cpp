@@ -1,4 +1,4 @@
-// The task editor's controls and how they show the current task.
+// The task editor's controls; FBazaShow.cpp shows the current task in them.
 #include "FBaza.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
@@ -60,27 +60,6 @@ QComboBox *lookup(QWidget *parent, const QString &name)
     c->setObjectName(name);
     c->setMinimumContentsLength(12);
     return c;
-}
-
-QColor colourOf(tasks::Shade s, const QPalette &p)
-{
-    switch (s) {
-    case tasks::Shade::Lime: return QColor(0x00, 0xFF, 0x00);
-    case tasks::Shade::Yellow: return QColor(Qt::yellow);
-    case tasks::Shade::ButtonFace: return p.color(QPalette::Button);
-    case tasks::Shade::Window: break;
-    }
-    return p.color(QPalette::Base);
-}
-
-void paint(QWidget *w, tasks::Shade s)
-{
-    // The system colours come from the application's palette: the widget's own may be green still.
-    const QPalette system = QApplication::palette(w);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colourOf(s, system));
-    p.setColor(QPalette::Button, colourOf(s, system));
-    w->setPalette(p);
 }
 
 }
@@ -400,131 +379,4 @@ void TFrmBaza::buildSide(QWidget *side)
     hist->addWidget(Button3, 3, 0, 1, 2);
     hist->addWidget(ButUsH, 3, 2, 1, 2);
     v->addWidget(GroupBoxH, 1);
-}
-
-// ---- showing the current task ----
-
-void TFrmBaza::fillLookups()
-{
-    struct List {
-        QComboBox *box;
-        Dataset *ds;
-        const char *name;
-    };
-    for (const List &l : {List{DBLookupComboBoxT, m_data.IBDataSet_T, "NAZWA"}, List{DBLookComboPoziom, m_data.IBDataSet_P, "NAZWA"},
-                          List{DBLookComboStandard, m_data.IBDataSet_R, "NAZWA"}, List{DBLookupComboBoxA, m_data.IBDataSet_A, "NAZWISKO"},
-                          List{DBLookupComboBoxD, m_data.IBDataSet_D, "NAZWA"}, List{DBLookupComboBoxY, m_data.IBDataSet_Y, "TEMAT"},
-                          List{DBLookupComboBoxG, m_data.IBDataSet_G, "NAZWA"}}) {
-        const QSignalBlocker block(l.box);
-        l.box->clear();
-        l.box->addItem(QString(), QVariant());
-        if (!l.ds->isOpen())
-            continue;
-        l.ds->fetchAll();
-        for (int r = 0; r < l.ds->recordCount(); ++r)
-            l.box->addItem(l.ds->valueAt(r, l.ds->fieldIndex(QLatin1String(l.name))).toString(),
-                           l.ds->valueAt(r, l.ds->fieldIndex(QStringLiteral("ID"))));
-        l.box->model()->sort(0);
-    }
-}
-
-void TFrmBaza::refresh()
-{
-    Dataset &q = *m_data.QueryZB;
-    const bool row = q.isOpen() && q.currentRow() >= 0;
-    m_loading = true;
-    auto load = [&](QTextEdit *e, const QVariant &v) {
-        rtf::Document doc = v.isNull() ? rtf::Document() : rtf::read(v.toByteArray());
-        rtf::toTextDocument(doc, *e->document());
-    };
-    load(MemoT, row ? q.value(QStringLiteral("PYTANIE")) : QVariant());
-    for (int k = 0; k < 10; ++k)
-        load(Memo[size_t(k)], row ? q.value(QStringLiteral("W%1").arg(k + 1)) : QVariant());
-    load(DBRichKoment, row ? q.value(QStringLiteral("KOMENTARZ")) : QVariant());
-    const QVariant type = row ? q.value(QStringLiteral("NR_TYPU")) : QVariant();
-    load(DBRichOpis, type.isNull() ? QVariant() : m_data.IBDataSet_T->lookup(QStringLiteral("ID"), type, QStringLiteral("SCHEMAT")));
-    const QVariant group = row ? q.value(QStringLiteral("NR_GRUPY")) : QVariant();
-    load(DBRichWstep, group.isNull() ? QVariant() : m_data.IBDataSet_G->lookup(QStringLiteral("ID"), group, QStringLiteral("WSTEP")));
-    m_shownZoom = 100;
-    DBText1->setText(row && !q.isNull(QStringLiteral("ID")) ? q.value(QStringLiteral("ID")).toString() : QString());
-    auto choose = [&](QComboBox *box, const char *field) {
-        const QSignalBlocker block(box);
-        const int at = row ? box->findData(q.value(QLatin1String(field))) : -1;
-        box->setCurrentIndex(at < 0 ? 0 : at);
-    };
-    choose(DBLookupComboBoxT, "NR_TYPU");
-    choose(DBLookComboPoziom, "POZIOM");
-    choose(DBLookComboStandard, "STANDARD");
-    choose(DBLookupComboBoxA, "NR_AUTORA");
-    choose(DBLookupComboBoxD, "NR_DZIALU");
-    choose(DBLookupComboBoxY, "NR_TEMATU");
-    choose(DBLookupComboBoxG, "NR_GRUPY");
-    DBLookupComboBoxA->setToolTip(DBLookupComboBoxA->currentText());
-    DBLookupComboBoxD->setToolTip(DBLookupComboBoxD->currentText());
-    {
-        const QSignalBlocker block(DBCheckKolejnosc);
-        DBCheckKolejnosc->setChecked(row && q.value(QStringLiteral("PRZEST_WAR")).toInt() == 1);
-    }
-    const QDate date = row ? q.value(QStringLiteral("DATA")).toDate() : QDate();
-    EdDataZadania->setText(date.isValid() ? tasks::shortDate(date) : QString());
-    SpinWar->setValue(m_link->variantCount());
-    m_loading = false;
-    UstawZoom(m_zoom);
-    showKeyBoxes();
-    showPictures();
-    showHistory();
-}
-
-void TFrmBaza::showKeyBoxes()
-{
-    for (int k = 0; k < 10; ++k) {
-        const tasks::KeyBox &b = m_view->boxes[size_t(k)];
-        const QSignalBlocker block(Check[size_t(k)]);
-        Check[size_t(k)]->setChecked(b.checked);
-        Check[size_t(k)]->setVisible(b.visible);
-        Check[size_t(k)]->setToolTip(b.showHint ? b.hint : QString());
-        paint(Check[size_t(k)], b.colour);
-        Memo[size_t(k)]->setVisible(m_view->variants[size_t(k)].visible);
-        paint(Memo[size_t(k)], m_view->variants[size_t(k)].colour);
-    }
-    LabelW->setText(m_view->LabelW);
-    LabelO->setText(m_view->LabelO);
-    paint(DBLookupComboBoxT, m_view->DBLookupComboBoxT);
-    paint(DBLookupComboBoxA, m_view->DBLookupComboBoxA);
-    paint(DBLookupComboBoxD, m_view->DBLookupComboBoxD);
-    paint(EdDataZadania, m_view->EdDataZadania);
-    PageCtrlSchemat_Koment->setTabEnabled(2, m_view->PanelWstep);
-    RozmiescPola();
-}
-
-void TFrmBaza::setPagesHeight(int height)
-{
-    const int total = std::max(m_pagesSplit->height(), 720);
-    m_pagesSplit->setSizes({std::max(300, total - height), height});
-}
-
-int TFrmBaza::pagesHeight() const
-{
-    return m_pagesSplit->sizes().value(1);
-}
-
-void TFrmBaza::RozmiescPola()
-{
-    if (!m_view)
-        return;
-    const int n = m_view->n;
-    const int labelHeight = m_questionLabel->sizeHint().height();
-    m_questionLabel->resize(m_left->width(), labelHeight);
-    const int boxHeight = Check[0]->sizeHint().height();
-    const tasks::FieldLayout l = tasks::RozmiescPola(m_left->size(), QPoint(0, labelHeight), 0, n,
-                                                     m_view->variants[0].visible,
-                                                     Check[0]->sizeHint().width() + 12, boxHeight);
-    MemoT->setGeometry(l.question);
-    CheckKlucz->setVisible(n > 0);
-    CheckKlucz->setGeometry(l.keyGroup);
-    for (int k = 0; k < n; ++k) {
-        if (k < l.variants.size())
-            Memo[size_t(k)]->setGeometry(l.variants[k]);
-        Check[size_t(k)]->setGeometry(6, l.boxTops[k], CheckKlucz->width() - 6, boxHeight);
-    }
 }
