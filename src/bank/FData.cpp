@@ -91,6 +91,8 @@ Dataset *TFrData::make(const QString &component)
     connect(ds, &Dataset::afterPost, this, [this] { m_ownChange = true; });
     connect(ds, &Dataset::afterDelete, this, [this] { m_ownChange = true; });
     connect(ds, &Dataset::dataWritten, this, &TFrData::bankWritten);
+    // A move to another record of any dataset is the user at work: the idle count starts again.
+    connect(ds, &Dataset::beforeScroll, this, &TFrData::idleCounterReset);
     return ds;
 }
 
@@ -191,6 +193,7 @@ bool TFrData::OtworzBazy()
         Prompter::current().error(QString::fromUtf8(datamsg::kOpenFailed));
         return false;
     }
+    Q_EMIT idleCounterReset();
     Q_EMIT datasetsOpened(m_session.CurrentBankName);
     if (serverBank()) {
         const bool admin = (m_session.NetworkUser.toUpper() == QLatin1String("DBADMIN")
@@ -421,7 +424,6 @@ void TFrData::wireTasks()
         if (m_editor && m_editor->isVisible())
             Q_EMIT taskCountsChanged();
     });
-    connect(q, &Dataset::beforeScroll, this, [this] { Q_EMIT idleCounterReset(); });
     connect(q, &Dataset::afterScroll, this, &TFrData::QueryZBAfterScroll);
     connect(q, &Dataset::afterOpen, this, [this] {
         m_taskChanged = false;

@@ -10,10 +10,13 @@ namespace fb {
 
 namespace {
 
-// User names, passwords and roles travel in the program's code page.
+// User names, passwords and roles travel as UTF-8, and the parameter block says so: the server
+// compares a password with the one an ALTER USER stored, whose literal it turned into UTF-8
+// from the connection's code page. Code-page bytes there are refused ("Bad international
+// character in tag isc_dpb_password") as soon as a Polish letter is in them.
 QByteArray loginBytes(const QString &s)
 {
-    return pyt::toAnsi(s);
+    return s.toUtf8();
 }
 
 // Ends an attachment through detach or drop; the handle is given up even when that fails.
@@ -57,6 +60,7 @@ void Attachment::open(const ConnectParams &params)
     detail::run([&](detail::Status *st) {
         IXpbBuilder *dpb = detail::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
         struct Guard { IXpbBuilder *b; ~Guard() { b->dispose(); } } g{dpb};
+        dpb->insertTag(st, isc_dpb_utf8_filename);
         if (!params.user.isEmpty())
             dpb->insertString(st, isc_dpb_user_name, loginBytes(params.user).constData());
         if (!params.password.isEmpty())
