@@ -1,6 +1,7 @@
 // pytalnik-cli new BANK / check BANK: creating a bank and the check-and-prepare of a bank without
 // windows. Works on exactly the bank given: no sample bank on a first run, no remembered bank.
 #include "CliCommand.h"
+#include "CliPassword.h"
 #include "bank/FData.h"
 #include "bank/BankCheck.h"
 #include "bank/Schema.h"
@@ -89,16 +90,20 @@ int runNew(const QStringList &argsIn)
 int runCheck(const QStringList &argsIn)
 {
     QStringList args = argsIn;
+    if (cli::passwordInArguments(args))
+        return 2;
     BankSession s;
     s.NetworkUser = cli::takeOption(args, QStringLiteral("--user"));
-    s.NetworkPassword = cli::takeOption(args, QStringLiteral("--password"));
     s.NetworkRole = cli::takeOption(args, QStringLiteral("--role"));
     const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
     if (args.size() != 1) {
-        cli::err(QStringLiteral("Użycie: pytalnik-cli check BANK [--user U] [--password P] [--role R] [--yes]"));
+        cli::err(QStringLiteral("Użycie: pytalnik-cli check BANK [--user U] [--role R] [--yes]"));
         return 2;
     }
     s.RememberAsLocal = !isServerBankName(args.first());
+    // A server login's password: from PYTALNIK_PASSWORD or standard input, never the arguments.
+    if (!s.RememberAsLocal && !s.NetworkUser.isEmpty())
+        s.NetworkPassword = cli::readPassword();
     cli::answerYes(yes);
     CliHost host;
     TFrData data(s);  // the datasets are opened as the program opens them
@@ -116,9 +121,9 @@ CliCommand newCmd{QStringLiteral("new"), QStringLiteral("new BANK [--force]"),
                   QStringLiteral("tworzy nową bazę z typami zadań i schematami wydruku dostarczanymi z programem "
                                  "(istniejący plik zastępuje tylko z --force)"),
                   runNew};
-CliCommand checkCmd{QStringLiteral("check"), QStringLiteral("check BANK [--user U] [--password P] [--role R] [--yes]"),
+CliCommand checkCmd{QStringLiteral("check"), QStringLiteral("check BANK [--user U] [--role R] [--yes]"),
                     QStringLiteral("sprawdza i przygotowuje bazę (konwersja tylko z --yes); wypisuje wersję, uprawnienia, "
-                                   "tabele i liczbę zadań"),
+                                   "tabele i liczbę zadań; hasło użytkownika bazy na serwerze ze zmiennej PYTALNIK_PASSWORD albo ze standardowego wejścia"),
                     runCheck};
 
 }

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void idleTicks();
     void idleEndWhileWarningOpen();
     void twoTeachers();
+    void commandLine();
 };
 
 void TestAccountsServer::initTestCase()
@@ -546,6 +547,61 @@ void TestAccountsServer::twoTeachers()
     a->setTaskEditor(nullptr);
     b->setTaskEditor(nullptr);
     f.sysdba({QStringLiteral("UPDATE ZADANIA SET KLUCZ = 'A' WHERE ID = 7")});
+}
+
+// pytalnik-cli users and check: the same rules and messages; the password never in the arguments.
+void TestAccountsServer::commandLine()
+{
+    const QString pw = testsupport::server().sysdbaPassword;
+    const QString server = testsupport::server().address;
+    const QString path = f.bank.mid(server.size() + 1);
+    const QStringList admin{QStringLiteral("users"), path, QStringLiteral("--server"), server, QStringLiteral("--user"),
+                            QStringLiteral("SYSDBA"), QStringLiteral("--role"), QStringLiteral("RDB$ADMIN")};
+    const QHash<QString, QString> env{{QStringLiteral("PYTALNIK_PASSWORD"), pw}};
+
+    // A role of its own, prepared from the command line; the password read from standard input.
+    const QString role = accounts::unique(QStringLiteral("CLIROLA_"));
+    testsupport::CliRun r = testsupport::runCli(admin + QStringList{"prepare", role, "--rights", "SI"}, pw.toUtf8() + "\n", {});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString user = accounts::unique(QStringLiteral("CLI_"));
+    f.created << user;
+    r = testsupport::runCli(admin + QStringList{"add", user.toLower()}, {}, env);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = testsupport::runCli(admin + QStringList{"list"}, {}, env);
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.split(QLatin1Char('\n')).contains(user));
+    QVERIFY(!r.out.contains(QLatin1String("SYSDBA")));
+    // Refusals: a registered name, a bad one, a removal not confirmed; exit code 1, the Polish text.
+    r = testsupport::runCli(admin + QStringList{"add", user}, {}, env);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains(QString::fromUtf8(accmsg::kDuplicate)));
+    r = testsupport::runCli(admin + QStringList{"add", "a'b"}, {}, env);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains(QString::fromUtf8(accmsg::kBadName)));
+    r = testsupport::runCli(admin + QStringList{"remove", user}, {}, env);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(f.logIn(user, user), QString());
+    // A teacher of the new role: S and I only.
+    r = testsupport::runCli({"check", f.bank, "--user", user, "--role", role}, user.toUtf8(), {});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QLatin1String("Uprawnienia: ")), qPrintable(r.out));
+    const QString letters = only(r.out.section(QStringLiteral("Uprawnienia: "), 1).section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(letters, QStringLiteral("IS"));
+    // Reset prints the number, which then logs in; the removal confirmed with --yes.
+    r = testsupport::runCli(admin + QStringList{"reset", user, "--yes"}, {}, env);
+    QCOMPARE(r.code, 0);
+    const QString number = r.out.trimmed();
+    QCOMPARE(f.logIn(user, number), QString());
+    r = testsupport::runCli(admin + QStringList{"remove", user, "--yes"}, {}, env);
+    QCOMPARE(r.code, 0);
+    QVERIFY(!f.logIn(user, number).isEmpty());
+    // A password in the arguments is refused before anything else.
+    for (const QString &cmd : {QStringLiteral("users"), QStringLiteral("check")}) {
+        r = testsupport::runCli({cmd, f.bank, "--user", "SYSDBA", "--password", pw, "list"}, {}, {});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.contains(QLatin1String("PYTALNIK_PASSWORD")));
+        QVERIFY(!r.err.contains(pw) && !r.out.contains(pw));
+    }
 }
 
 QTEST_MAIN(TestAccountsServer)
