@@ -8,6 +8,7 @@
 #include "app/RequestChannel.h"
 #include "app/TerminationSignals.h"
 #include "bank/FData.h"
+#include "maintenance/FNet.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "selection/FBazSel.h"
@@ -86,6 +87,17 @@ int main(int argc, char **argv)
         TFrmMain *main = nullptr;
         pyt::bank::TFrData &data;
         explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
+        // The network window at start: "Połącz" names the bank the first show then opens.
+        void showNetworkWindowAtStart() override
+        {
+            struct Host : pyt::maintenance::NetWindowHost {
+                TFrmMain *main;
+                void openFromFile() override { main->cmOtwrzClick(); }
+            } host;
+            host.main = main;
+            pyt::maintenance::TFrmNet w(data.session(), pyt::maintenance::TFrmNet::Mode::Startup, host, main);
+            w.exec();
+        }
         void runStartupSelection() override
         {
             if (main && data.QueryZB->isOpen())

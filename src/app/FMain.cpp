@@ -315,8 +315,8 @@ void TFrmMain::connectCommands()
     // The windows these open come with later releases; until then they say so.
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
-    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
+    connectNetworkCommands();
+    for (QAction *a : {Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
                        WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }

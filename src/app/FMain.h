@@ -21,6 +21,7 @@ namespace pyt::print { class TFrmSchemat; }
 
 namespace pyt { class MainWindowParts; class RequestChannel; }
 namespace pyt::bank { class TFrData; }
+namespace pyt::maintenance { class IdleSupervision; }
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -117,6 +118,16 @@ public:
 
     void openHelp(int context);
 
+    // Server banks (FMainNetwork.cpp): the network window from the menu, the accounts and password
+    // windows, the idle supervision with its timer TimerIPConnect (null without a data module).
+    void openNetworkWindow();
+    void openUserAccounts();
+    void openPasswordChange();
+    pyt::maintenance::IdleSupervision *idleSupervision() const { return m_idle; }
+    // "TurnOff!" and the idle end: the bank is stored and closed already, the program ends
+    // without its closing steps.
+    void endWithoutClosingSteps();
+
 Q_SIGNALS:
     void firstShown();
     void taskShown(int id);  // a show-task request was carried out
@@ -133,6 +144,8 @@ private:
     class Host;
     void createActions();  // FMainMenus.cpp
     void connectCommands();
+    void connectNetworkCommands();  // FMainNetwork.cpp
+    void setUpIdleSupervision();
     void FormShow();  // the first show, after the window has been placed
     void FormResize();
     void closeSplash();
@@ -147,6 +160,7 @@ private:
 
     pyt::bank::TFrData *m_data = nullptr;
     pyt::MainWindowParts *m_parts = nullptr;
+    pyt::maintenance::IdleSupervision *m_idle = nullptr;
     std::unique_ptr<Host> m_host;
     pyt::RequestChannel *m_channel = nullptr;
     QTimer *m_ddeRetry;

@@ -3,6 +3,7 @@
 #include "FMain.h"
 #include "app/WindowPlaces.h"
 #include "FMainHost.h"
+#include "maintenance/IdleSupervision.h"
 #include "app/AppState.h"
 #include "app/BankName.h"
 #include "app/CommandLine.h"
@@ -40,8 +41,9 @@ void TFrmMain::setDataModule(bank::TFrData *data)
         Label1->setText(text);
         Label1Action->setVisible(visible);
     });
-    connect(data, &bank::TFrData::endProgram, this, &QWidget::close);
+    connect(data, &bank::TFrData::endProgram, this, &TFrmMain::endWithoutClosingSteps);
     followBankWrites(*data, appState());
+    setUpIdleSupervision();
 }
 
 void TFrmMain::setParts(MainWindowParts *parts)
@@ -74,6 +76,7 @@ bool TFrmMain::checkBank(const QString &name)
 {
     if (!m_data)
         return false;
+    stopIdleSupervision(m_idle);
     return bank::ustaw_konfiguracje(m_data->database(), m_data->session(), *m_host, name);
 }
 

@@ -9,6 +9,10 @@
 #include <QAction>
 #include <QDialog>
 
+// The idle timer runs only while a server bank with the table ZU is open (FMainNetwork.cpp).
+void startIdleSupervision(pyt::maintenance::IdleSupervision *idle);
+void stopIdleSupervision(pyt::maintenance::IdleSupervision *idle);
+
 // What the bank operations ask of the main window.
 class TFrmMain::Host : public pyt::bank::BankHost {
 public:
@@ -32,8 +36,11 @@ public:
         const bool server = pyt::isServerBankName(session.CurrentBankName);
         m_w.Zmianahas1->setVisible(server);
         d->stopEvents();
-        if (server && !session.NoZuTable)
+        if (server && !session.NoZuTable) {
             d->startEvents();
+            d->Szkodnicy();
+            startIdleSupervision(m_w.m_idle);
+        }
     }
     void showWaiting(const QString &caption, const QString &text) override
     {

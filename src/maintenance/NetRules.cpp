@@ -1,4 +1,6 @@
 #include "NetRules.h"
+#include <QDir>
+#include <QFile>
 
 namespace pyt::maintenance {
 
@@ -43,6 +45,17 @@ NetFields netFieldsOnShow(const bank::BankSession &s)
     f.user = s.NetworkUser;
     f.role = s.NetworkRole;
     return f;
+}
+
+bool NetWindowHost::capsLockOn() const
+{
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    for (const QString &led : leds.entryList({QStringLiteral("*capslock*")}, QDir::Dirs | QDir::System)) {
+        QFile f(leds.filePath(led + QStringLiteral("/brightness")));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() != "0")
+            return true;
+    }
+    return false;
 }
 
 bool acceptsAddressKey(QChar c)

@@ -26,6 +26,18 @@ NetFields netFieldsOnShow(const bank::BankSession &s);
 // Splits a server bank name into address (with port) and path; a drive letter stays in the path.
 void splitServerBank(const QString &name, QString *ip, QString *file);
 
+// What the network window asks of the program around it; every member does nothing by default.
+class NetWindowHost {
+public:
+    virtual ~NetWindowHost() = default;
+    // The menu mode's "Połącz": check the bank and switch to it; true when it is open.
+    virtual bool connectToBank(const QString &name) { Q_UNUSED(name); return false; }
+    // "Otwórz z pliku": the open-bank command.
+    virtual void openFromFile() {}
+    // Caps Lock is on (the keyboard's light as the system shows it; false where it cannot).
+    virtual bool capsLockOn() const;
+};
+
 // Digits, ".", ":" and backspace are all the address field takes.
 bool acceptsAddressKey(QChar c);
 // Four numbers 0-255 joined by dots, optionally followed by ":" and a port number.
