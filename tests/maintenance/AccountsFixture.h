@@ -6,8 +6,30 @@
 #include "bank/FData.h"
 #include "maintenance/UserAccounts.h"
 #include "TestSupport.h"
+#include <QHash>
+#include <QProcess>
 
 namespace accounts {
+
+// pytalnik-cli with input on standard input (then closed) and variables added to its environment.
+inline testsupport::CliRun runCli(const QStringList &args, const QByteArray &input, const QHash<QString, QString> &environment)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("PYTALNIK_PASSWORD"));
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.start(testsupport::binDir() + QStringLiteral("/pytalnik-cli"), args);
+    if (p.waitForStarted())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
 
 // The process number in letters (a name may hold no more than letters, digits, _ and $).
 inline QString letters(qint64 n)

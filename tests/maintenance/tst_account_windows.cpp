@@ -4,6 +4,12 @@
 #include "maintenance/FNet.h"
 #include "maintenance/FPasswd.h"
 #include "maintenance/FUserManage.h"
+#include "maintenance/IdleSupervision.h"
+#include "app/AppState.h"
+#include "app/FMain.h"
+#include "platform/SettingsStore.h"
+#include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +57,7 @@ private Q_SLOTS:
     void networkCapsLock();
     void accountsWindow();
     void passwordWindow();
+    void mainWindowIdleTimer();
 };
 
 void TestAccountWindows::initTestCase()
@@ -316,6 +323,54 @@ void TestAccountWindows::passwordWindow()
     QCOMPARE(p.texts().last(), QString::fromUtf8(accmsg::kPasswordChanged));
     QVERIFY(!w.isVisible());
     QCOMPARE(f.logIn(user, QStringLiteral("Nowe'Hasło"), f.teacherRole), QString());
+}
+
+// The main window runs the idle timer only while a server bank with ZU is open; "TurnOff!" ends
+// it without the closing steps.
+void TestAccountWindows::mainWindowIdleTimer()
+{
+    const QString user = f.makeUser(QStringLiteral("MAIN_"), QStringLiteral("m"), f.teacherRole);
+    ScriptedPrompter p;
+    SettingsStore::write(QStringLiteral("MyDocumentsPath"), f.dir.path());  // no first-run sample
+    AppState &s = appState();
+    s = AppState{};
+    s.NetworkUser = user;
+    s.NetworkPassword = QStringLiteral("m");
+    s.NetworkRole = f.teacherRole;
+    s.RememberAsLocal = false;
+    {
+        TFrData data(s);
+        TFrmMain w;
+        w.setDataModule(&data);
+        maintenance::IdleSupervision *idle = w.idleSupervision();
+        QVERIFY(idle);
+        QCOMPARE(idle->TimerIPConnect()->objectName(), QStringLiteral("TimerIPConnect"));
+        QVERIFY(!idle->TimerIPConnect()->isActive());
+        QVERIFY(w.checkBank(f.bank));
+        w.openDatasets();
+        QVERIFY(idle->TimerIPConnect()->isActive());
+        QCOMPARE(idle->TimerIPConnect()->interval(), 300000);
+        QVERIFY(w.Zmianahas1->isVisible());
+        QVERIFY(!w.NetUzytkownicy->isVisible());  // a teacher is no administrator
+        idle->setCounter(3);
+        data.IBDataSet_P->first();
+        data.IBDataSet_P->next();
+        QCOMPARE(idle->counter(), 0);
+        // Every check stops it, a failed one included.
+        QVERIFY(!w.checkBank(f.dir.filePath(QStringLiteral("brak.FDB"))));
+        QVERIFY(!idle->TimerIPConnect()->isActive());
+        QVERIFY(w.checkBank(f.bank));
+        w.openDatasets();
+        QVERIFY(idle->TimerIPConnect()->isActive());
+        // "TurnOff!": ended without the closing question.
+        w.show();
+        const int shown = p.texts().size();
+        Q_EMIT data.endProgram();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!idle->TimerIPConnect()->isActive());
+        QCOMPARE(p.texts().size(), shown);
+    }
+    s.NetworkPassword.clear();
 }
 
 QTEST_MAIN(TestAccountWindows)

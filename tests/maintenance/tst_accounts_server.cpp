@@ -184,6 +184,24 @@ void TestAccountsServer::newUsers()
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
     const QString admin = f.makeAdmin(QStringLiteral("LADM_"), QStringLiteral("x"));
     QVERIFY(!acc.list().contains(admin));
+    // A user with attributes is listed once.
+    const QString tagged = accounts::unique(QStringLiteral("TAGI_"));
+    f.created << tagged;
+    f.sysdba({QStringLiteral("CREATE USER %1 PASSWORD 'x' TAGS (szkola = 'ZS1', pokoj = '12')").arg(tagged)});
+    QCOMPARE(acc.list().count(tagged), 1);
+
+    // A bank without an application role: refused before anything is created.
+    const QString bare = datatest::createServerBank(f.dir, QStringLiteral("bez_roli.FDB"));
+    BankSession bs = f.sysdbaSession(QStringLiteral("RDB$ADMIN"));
+    BankDatabase bdb;
+    bdb.connect(bare, bs);
+    UserAccounts bareAcc(bdb, bs);
+    const QString nobody = accounts::unique(QStringLiteral("BEZROLI_"));
+    f.created << nobody;
+    QVERIFY(!bareAcc.addUser(nobody));
+    QCOMPARE(p.texts().last(), QString::fromUtf8(accmsg::kNoRole));
+    QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '%1'").arg(nobody)).toInt(), 0);
+    bdb.disconnect();
 }
 
 void TestAccountsServer::badNamesTouchNothing_data()
@@ -561,43 +579,43 @@ void TestAccountsServer::commandLine()
 
     // A role of its own, prepared from the command line; the password read from standard input.
     const QString role = accounts::unique(QStringLiteral("CLIROLA_"));
-    testsupport::CliRun r = testsupport::runCli(admin + QStringList{"prepare", role, "--rights", "SI"}, pw.toUtf8() + "\n", {});
+    testsupport::CliRun r = accounts::runCli(admin + QStringList{"prepare", role, "--rights", "SI"}, pw.toUtf8() + "\n", {});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString user = accounts::unique(QStringLiteral("CLI_"));
     f.created << user;
-    r = testsupport::runCli(admin + QStringList{"add", user.toLower()}, {}, env);
+    r = accounts::runCli(admin + QStringList{"add", user.toLower()}, {}, env);
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    r = testsupport::runCli(admin + QStringList{"list"}, {}, env);
+    r = accounts::runCli(admin + QStringList{"list"}, {}, env);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.split(QLatin1Char('\n')).contains(user));
     QVERIFY(!r.out.contains(QLatin1String("SYSDBA")));
     // Refusals: a registered name, a bad one, a removal not confirmed; exit code 1, the Polish text.
-    r = testsupport::runCli(admin + QStringList{"add", user}, {}, env);
+    r = accounts::runCli(admin + QStringList{"add", user}, {}, env);
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QString::fromUtf8(accmsg::kDuplicate)));
-    r = testsupport::runCli(admin + QStringList{"add", "a'b"}, {}, env);
+    r = accounts::runCli(admin + QStringList{"add", "a'b"}, {}, env);
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QString::fromUtf8(accmsg::kBadName)));
-    r = testsupport::runCli(admin + QStringList{"remove", user}, {}, env);
+    r = accounts::runCli(admin + QStringList{"remove", user}, {}, env);
     QCOMPARE(r.code, 1);
     QCOMPARE(f.logIn(user, user), QString());
     // A teacher of the new role: S and I only.
-    r = testsupport::runCli({"check", f.bank, "--user", user, "--role", role}, user.toUtf8(), {});
+    r = accounts::runCli({"check", f.bank, "--user", user, "--role", role}, user.toUtf8(), {});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QLatin1String("Uprawnienia: ")), qPrintable(r.out));
     const QString letters = only(r.out.section(QStringLiteral("Uprawnienia: "), 1).section(QLatin1Char('\n'), 0, 0));
     QCOMPARE(letters, QStringLiteral("IS"));
     // Reset prints the number, which then logs in; the removal confirmed with --yes.
-    r = testsupport::runCli(admin + QStringList{"reset", user, "--yes"}, {}, env);
+    r = accounts::runCli(admin + QStringList{"reset", user, "--yes"}, {}, env);
     QCOMPARE(r.code, 0);
     const QString number = r.out.trimmed();
     QCOMPARE(f.logIn(user, number), QString());
-    r = testsupport::runCli(admin + QStringList{"remove", user, "--yes"}, {}, env);
+    r = accounts::runCli(admin + QStringList{"remove", user, "--yes"}, {}, env);
     QCOMPARE(r.code, 0);
     QVERIFY(!f.logIn(user, number).isEmpty());
     // A password in the arguments is refused before anything else.
     for (const QString &cmd : {QStringLiteral("users"), QStringLiteral("check")}) {
-        r = testsupport::runCli({cmd, f.bank, "--user", "SYSDBA", "--password", pw, "list"}, {}, {});
+        r = accounts::runCli({cmd, f.bank, "--user", "SYSDBA", "--password", pw, "list"}, {}, {});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains(QLatin1String("PYTALNIK_PASSWORD")));
         QVERIFY(!r.err.contains(pw) && !r.out.contains(pw));

@@ -12,24 +12,12 @@ QString sourceDir() { return qEnvironmentVariable("PYTALNIK_SOURCE_DIR"); }
 
 CliRun runCli(const QStringList &args)
 {
-    return runCli(args, {}, {});
-}
-
-CliRun runCli(const QStringList &args, const QByteArray &input, const QHash<QString, QString> &environment)
-{
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("PYTALNIK_PASSWORD"));
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.start(binDir() + QStringLiteral("/pytalnik-cli"), args);
-    // Standard input ends after the given text: a command reading it never waits.
-    if (p.waitForStarted())
-        p.write(input);
-    p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

@@ -1,6 +1,5 @@
 #pragma once
 // Shared helpers for the tests.
-#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,8 +24,6 @@ struct CliRun {
     QString out, err;
 };
 CliRun runCli(const QStringList &args);
-// The same with input on standard input and variables added to the environment.
-CliRun runCli(const QStringList &args, const QByteArray &input, const QHash<QString, QString> &environment);
 
 // The private test server started by scripts/test.sh (see README). Empty address when none.
 struct Server {
