@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace pyt;
@@ -86,22 +85,18 @@ private Q_SLOTS:
             QVERIFY2(reached.contains(name), qPrintable(name + QStringLiteral(" is not in the contents")));
     }
 
-    // The task editor's page as LibreOffice lays it out (its first page, for the README).
+    // The task editor's page as a browser shows it, for the README (needs chromium).
     void screenshot()
     {
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (shots.isEmpty())
             QSKIP("PYTALNIK_SCREENSHOT_DIR is not set");
-        QTemporaryDir out;
-        QProcess soffice;
-        soffice.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf:writer_web_pdf_Export"), QStringLiteral("--outdir"), out.path(), helpPage(200)});
-        QVERIFY(soffice.waitForFinished(180000));
-        QProcess ppm;
-        ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), out.filePath(QStringLiteral("200.pdf")), shots + QStringLiteral("/help-task-editor")});
-        QVERIFY(ppm.waitForFinished(60000));
-        QVERIFY(QFile::exists(shots + QStringLiteral("/help-task-editor.png")));
+        QProcess browser;
+        browser.start(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                      QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=900,1000"),
+                      QStringLiteral("--screenshot=") + shots + QStringLiteral("/help-task-editor.png"),
+                      QUrl::fromLocalFile(helpPage(200)).toString()});
+        QVERIFY2(browser.waitForFinished(120000) && browser.exitCode() == 0, "chromium");
     }
 };
 
