@@ -20,7 +20,7 @@ for f in usr/bin/pytalnik usr/bin/pytalnik-cli \
          usr/share/pytalnik/SCHEMAT.RAW usr/share/pytalnik/TYPY.RAW usr/share/pytalnik/Poziomy.txt \
          usr/share/pytalnik/Standardy.txt "usr/share/pytalnik/Przykład.FBK" usr/share/pytalnik/dane/Czytaj.txt \
          usr/share/pytalnik/help/index.html \
-         usr/share/applications/pl.pytalnik.Pytalnik.desktop usr/share/metainfo/pl.pytalnik.Pytalnik.metainfo.xml \
+         usr/share/applications/pl.quelvorn.Pytalnik.desktop usr/share/metainfo/pl.quelvorn.Pytalnik.metainfo.xml \
          usr/share/mime/packages/pytalnik.xml usr/share/icons/hicolor/scalable/apps/pytalnik.svg \
          usr/share/icons/hicolor/48x48/apps/pytalnik.png usr/share/man/man1/pytalnik-cli.1.gz \
          usr/share/man/man1/pytalnik.1.gz usr/share/doc/pytalnik/copyright; do
@@ -35,8 +35,8 @@ done
 # The consumers' own checks.
 lintian --tag-display-limit 0 "$deb" > "$T/lintian.log" 2>&1 || true
 if grep -q '^E:' "$T/lintian.log"; then cat "$T/lintian.log"; fail "lintian errors"; fi
-desktop-file-validate "$R/usr/share/applications/pl.pytalnik.Pytalnik.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$R/usr/share/metainfo/pl.pytalnik.Pytalnik.metainfo.xml" > "$T/as.log" 2>&1 \
+desktop-file-validate "$R/usr/share/applications/pl.quelvorn.Pytalnik.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$R/usr/share/metainfo/pl.quelvorn.Pytalnik.metainfo.xml" > "$T/as.log" 2>&1 \
   || { cat "$T/as.log"; fail "AppStream metadata"; }
 for m in pytalnik pytalnik-cli; do
   w=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$R/usr/share/man/man1/$m.1.gz" 2>&1 >/dev/null)
