@@ -258,11 +258,21 @@ bool UserAccounts::removeUser(const QString &name)
         st.close();
         const QString me = m_s.NetworkUser.toUpper();
         const bool sysdba = me == QLatin1String("SYSDBA");
+        // An administrator of this bank, of the server, or SYSDBA itself.
+        bool admin = name.toUpper() == QLatin1String("SYSDBA");
         for (const Membership &m : rows)
-            if (m.role == kAdminRole) {
-                Prompter::current().error(QString::fromUtf8(accmsg::kAdminAccount));
-                return false;
-            }
+            admin = admin || m.role == kAdminRole;
+        if (!admin) {
+            fb::Transaction tr(m_db.attachment());
+            fb::Statement sec(tr, QStringLiteral("SELECT 1 FROM SEC$USERS U WHERE U.SEC$USER_NAME = :NAME AND U.SEC$ADMIN"));
+            sec.set(QStringLiteral("NAME"), name);
+            sec.execute();
+            admin = sec.next();
+        }
+        if (admin) {
+            Prompter::current().error(QString::fromUtf8(accmsg::kAdminAccount));
+            return false;
+        }
         for (const Membership &m : rows)
             if (m.grantor.toUpper() != me && !sysdba) {
                 Prompter::current().error(QString::fromUtf8(accmsg::kNoRemoveRight));
@@ -401,19 +411,19 @@ bool UserAccounts::prepareBank(const QString &typedRole, const QString &rights, 
             if (!tables.contains(t.name))
                 continue;
             run(QStringLiteral("GRANT ") + granted.join(QStringLiteral(", ")) + QStringLiteral(" ON ") + t.name
-                + QStringLiteral(" TO ") + role);
+                + QStringLiteral(" TO ROLE ") + role);
             if (!t.generator.isEmpty())
-                run(QStringLiteral("GRANT USAGE ON GENERATOR ") + t.generator.toUpper() + QStringLiteral(" TO ") + role);
+                run(QStringLiteral("GRANT USAGE ON GENERATOR ") + t.generator.toUpper() + QStringLiteral(" TO ROLE ") + role);
         }
         // The version is read at every opening: without it a teacher cannot even open the bank.
         if (!m_db.firstColumn(QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '")
                               + QLatin1String(bank::kVersionGenerator) + QStringLiteral("'")).isEmpty())
-            run(QStringLiteral("GRANT USAGE ON GENERATOR ") + QLatin1String(bank::kVersionGenerator) + QStringLiteral(" TO ") + role);
+            run(QStringLiteral("GRANT USAGE ON GENERATOR ") + QLatin1String(bank::kVersionGenerator) + QStringLiteral(" TO ROLE ") + role);
         // Emptying ZU is for administrators; teachers read who is connected.
         if (bank::userTables(m_db).contains(QLatin1String("ZU")))
-            run(QStringLiteral("GRANT SELECT ON ZU TO ") + role);
+            run(QStringLiteral("GRANT SELECT ON ZU TO ROLE ") + role);
         if (!m_db.firstColumn(QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'NOPA_SLI'")).isEmpty())
-            run(QStringLiteral("GRANT EXECUTE ON PROCEDURE NOPA_SLI TO ") + role);
+            run(QStringLiteral("GRANT EXECUTE ON PROCEDURE NOPA_SLI TO ROLE ") + role);
         commit();
     } catch (const fb::Error &e) {
         showServerError(e);

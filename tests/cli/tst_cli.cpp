@@ -36,6 +36,8 @@ const QList<Failure> &failures()
         {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
         {"import-stats of nothing", {"import-stats", "@BANK", "@MISSING"}, "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
         {"lists of a list that is none", {"lists", "@BANK", "--list", "nic"}, "Nieznana lista: nic", {}},
+        {"users with the password among the arguments",
+         {"users", "@BANK", "--server", "127.0.0.1", "--user", "SYSDBA", "--password", "tajne", "list"}, "PYTALNIK_PASSWORD", {}},
         {"list-edit of a topic without its section", {"list-edit", "@BANK", "--list", "tematy", "--add", "Ułamki"},
          "nowy temat wymaga --section ID", {}, true},
         {"select with a misspelt key", {"select", "@BANK", "--criteria", "@JSON"},

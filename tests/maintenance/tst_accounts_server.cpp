@@ -304,6 +304,16 @@ void TestAccountsServer::removalRefusals()
     QVERIFY(!sys.removeUser(admin));
     QCOMPARE(p.texts().last(), QString::fromUtf8(accmsg::kAdminAccount));
     QCOMPARE(f.logIn(admin, QStringLiteral("adm")), QString());
+    // Nor a server administrator without the bank's RDB$ADMIN, nor SYSDBA.
+    const QString serverAdmin = accounts::unique(QStringLiteral("RSADM_"));
+    f.created << serverAdmin;
+    f.sysdba({QStringLiteral("CREATE USER %1 PASSWORD 'x' GRANT ADMIN ROLE").arg(serverAdmin)});
+    for (const QString &who : {serverAdmin, QStringLiteral("SYSDBA")}) {
+        p.answer(Yes);
+        QVERIFY(!sys.removeUser(who));
+        QCOMPARE(p.texts().last(), QString::fromUtf8(accmsg::kAdminAccount));
+    }
+    QCOMPARE(f.logIn(serverAdmin, QStringLiteral("x")), QString());
 
     // Another administrator may not remove a user SYSDBA let in.
     BankSession as;
@@ -572,14 +582,17 @@ void TestAccountsServer::commandLine()
 {
     const QString pw = testsupport::server().sysdbaPassword;
     const QString server = testsupport::server().address;
-    const QString path = f.bank.mid(server.size() + 1);
+    // A bank of its own, prepared from the command line: its one role is the one new users get.
+    const QString bank = datatest::createServerBank(f.dir, QStringLiteral("wiersz_polecen.FDB"));
+    const QString path = bank.mid(server.size() + 1);
     const QStringList admin{QStringLiteral("users"), path, QStringLiteral("--server"), server, QStringLiteral("--user"),
                             QStringLiteral("SYSDBA"), QStringLiteral("--role"), QStringLiteral("RDB$ADMIN")};
     const QHash<QString, QString> env{{QStringLiteral("PYTALNIK_PASSWORD"), pw}};
 
     // A role of its own, prepared from the command line; the password read from standard input.
     const QString role = accounts::unique(QStringLiteral("CLIROLA_"));
-    testsupport::CliRun r = accounts::runCli(admin + QStringList{"prepare", role, "--rights", "SI"}, pw.toUtf8() + "\n", {});
+    testsupport::CliRun r = accounts::runCli(admin + QStringList{"prepare", role, "--rights", "SI", "--server-objects"},
+                                             pw.toUtf8() + "\n", {});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString user = accounts::unique(QStringLiteral("CLI_"));
     f.created << user;
@@ -600,7 +613,7 @@ void TestAccountsServer::commandLine()
     QCOMPARE(r.code, 1);
     QCOMPARE(f.logIn(user, user), QString());
     // A teacher of the new role: S and I only.
-    r = accounts::runCli({"check", f.bank, "--user", user, "--role", role}, user.toUtf8(), {});
+    r = accounts::runCli({"check", bank, "--user", user, "--role", role}, user.toUtf8(), {});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QLatin1String("Uprawnienia: ")), qPrintable(r.out));
     const QString letters = only(r.out.section(QStringLiteral("Uprawnienia: "), 1).section(QLatin1Char('\n'), 0, 0));
@@ -615,7 +628,7 @@ void TestAccountsServer::commandLine()
     QVERIFY(!f.logIn(user, number).isEmpty());
     // A password in the arguments is refused before anything else.
     for (const QString &cmd : {QStringLiteral("users"), QStringLiteral("check")}) {
-        r = accounts::runCli({cmd, f.bank, "--user", "SYSDBA", "--password", pw, "list"}, {}, {});
+        r = accounts::runCli({cmd, bank, "--user", "SYSDBA", "--password", pw, "list"}, {}, {});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains(QLatin1String("PYTALNIK_PASSWORD")));
         QVERIFY(!r.err.contains(pw) && !r.out.contains(pw));
