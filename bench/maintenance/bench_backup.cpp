@@ -56,6 +56,27 @@ int main(int argc, char **argv)
     }
     std::printf("restore: %6lld ms\n", t.elapsed());
 
+    // The restored bank holds as many rows in every table, and the same generator values.
+    auto census = [](const QString &path) {
+        BankDatabase db;
+        BankSession s;
+        db.connect(path, s);
+        QStringList r;
+        for (const QString &table : db.firstColumn(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                                                  "where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null order by 1")))
+            r << table + QLatin1Char('=') + db.scalar(QStringLiteral("select count(*) from ") + table).toString();
+        for (const QString &g : db.firstColumn(QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+                                                              "where RDB$SYSTEM_FLAG = 0 order by 1")))
+            r << g + QLatin1Char('=') + db.scalar(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(g)).toString();
+        db.disconnect();
+        return r;
+    };
+    const QStringList original = census(bankPath), restored = census(dir.filePath(QStringLiteral("odtworzona.FDB")));
+    std::printf("rows and generators equal after the restore: %s (%s)\n", original == restored ? "yes" : "NO",
+                qPrintable(original.join(QLatin1Char(' '))));
+    if (original != restored)
+        return 1;
+
     // The temporary-copy step on the bank held open with every dataset.
     BankSession s;
     TFrData data(s);

@@ -9,6 +9,7 @@
 #include "app/FMain.h"
 #include "app/Settings.h"
 #include "maintenance/BackupRules.h"
+#include "selection/FBazSel.h"
 #include <QApplication>
 #include <QTimer>
 
@@ -181,6 +182,30 @@ private Q_SLOTS:
         QVERIFY(win.w.TimerBackup->isActive());
         QCOMPARE(win.w.TimerBackup->interval(), std::numeric_limits<int>::max());
         QCOMPARE(readSetting(setting::TMPDelay), QString::number(qint64(71582) * 60000));
+    }
+
+    // The selection window runs the copy that has come due after it applies a selection.
+    void copyAfterASelection()
+    {
+        const QString bank = freshBank();
+        appState().CurrentBankName = bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        TFrmBazSel *selection = win.w.openSelection();
+        QVERIFY(selection);
+        selection->SpeedFullClick();
+        QVERIFY(!QFileInfo::exists(temporaryCopyName(bank)));  // not due
+        appState().ChangedSinceTempCopy = true;
+        QVERIFY(QMetaObject::invokeMethod(win.w.TimerBackup, "timeout"));  // a tick of the timer
+        QVERIFY(appState().TempCopyDue);
+        selection->SpeedFullClick();
+        QVERIFY(QFileInfo::exists(temporaryCopyName(bank)));
+        QCOMPARE(p.balloons.size(), 1);
+        QCOMPARE(p.balloons[0].text, QStringLiteral("Kopia tymczasowa została wykonana."));
+        QVERIFY(!appState().TempCopyDue && !appState().ChangedSinceTempCopy);
+        QVERIFY(win.data.QueryZB->isOpen());
+        QVERIFY(selection->isVisible());
     }
 
     // A stored interval of 0: the timer stops at once instead of firing without end.
