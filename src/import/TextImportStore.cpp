@@ -23,6 +23,8 @@ void fillTask(tasks::TaskData data, tasks::TaskRules &rules, const ImportedTask 
         rules.RTFczcionki(QChar(u'A' + k));
     }
     rules.RTFczcionki(QLatin1Char('T'));
+    // The boxes show the imported key alone, also on an empty row taken over for the task.
+    rules.KasujBoxy();
     if (!task.key.isEmpty())
         rules.ZaznaczanieKlucza(task.key);
 }
