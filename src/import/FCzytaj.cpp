@@ -171,10 +171,7 @@ void TFrmCzytaj::build()
     });
 
     connect(ToolButton1, &QAction::triggered, this, &QWidget::close);
-    connect(ToolButton2, &QAction::triggered, this, [] {
-        if (!openHelpPage(700))
-            Prompter::current().notice(HelpNotAvailable);
-    });
+    connect(ToolButton2, &QAction::triggered, this, [] { showHelpPage(700); });
     connect(ToolButton4, &QAction::triggered, this, [this] { zapisz(); });
     connect(ButSpacje, &QPushButton::clicked, this, [this] { usunPuste(); });
     connect(ButTab, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "import/FCzytaj.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
+#include "platform/HelpPages.h"
 #include "platform/Prompter.h"
 #include "rtf/TextDocumentBridge.h"
 #include "rtf/Writer.h"
@@ -105,8 +106,9 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
+    on(ToolPomoc, [] { showHelpPage(200); });
     on(ToolCzytaj, [this] { openTextImport(); });
-    for (QAction *a : {ToolPomoc, ToolSpellCheck})
+    for (QAction *a : {ToolSpellCheck})
         on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
