@@ -47,8 +47,6 @@ Speller::Speller(QObject *parent) : QObject(parent)
 
 Speller::~Speller()
 {
-    if (!m_personalFile.isEmpty() && !m_added.isEmpty())
-        savePersonalWords();
     m_thread->quit();
     m_thread->wait();
 }

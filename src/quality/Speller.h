@@ -30,7 +30,7 @@ class Speller : public QObject {
     Q_OBJECT
 public:
     explicit Speller(QObject *parent = nullptr);
-    ~Speller() override;  // saves the personal words
+    ~Speller() override;
 
     // Loads the dictionary (both handles); EHunspellError when the files cannot be read.
     void load(const SpellDictionary &dictionary);
@@ -48,7 +48,7 @@ public:
     QStringList unknownWords(QStringView text);
 
     // The personal words (SlowaDodane): read from the file and given to the dictionary; saved
-    // back when the file is changed and when the speller goes.
+    // back only by savePersonalWords (the check window does when it goes).
     void setPersonalFile(const QString &path);
     QString personalFile() const { return m_personalFile; }
     const WordList &addedWords() const { return m_added; }

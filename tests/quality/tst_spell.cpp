@@ -223,6 +223,7 @@ private Q_SLOTS:
             QCOMPARE(ready.size(), 1);
             QCOMPARE(ready[0][1].toStringList().value(0), QStringLiteral("Pytalnika"));
             QCOMPARE(s.suggestions(QStringLiteral("Pytalnikx"))->value(0), QStringLiteral("Pytalnika"));
+            QVERIFY(s.savePersonalWords());
         }
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
