@@ -159,11 +159,6 @@ void TFrmMain::FormShow()
         m_parts->startAutomaticUpdateCheck();
     closeSplash();
     setAcceptDrops(true);
-    // The spell check needs its dictionaries beside the program.
-    const bool spelling = !QDir(executableFolder() + QStringLiteral("/Dictionaries"))
-                               .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
-    Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
-    Sprawdpisowni1->setVisible(spelling);
     s.TempCopyDue = false;
     if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*"))
         m_parts->runStartupSelection();
@@ -282,6 +277,22 @@ void TFrmMain::connectCommands()
         if (TFrmBaza *e = openTaskEditor())
             e->ToolStatystyka->trigger();
     });
+    on(Sprawdpisowni1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolSpellCheck->trigger();
+    });
+    on(SprawdzWybrane1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->spellCheckSelection();
+    });
+    on(Wybrsownika1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->chooseSpellDictionary();
+    });
+    on(Edycjaswdodanych1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->editSpellWords();
+    });
     on(Szukajpodobnych1, [this] {
         if (TFrmBaza *e = openTaskEditor())
             e->ToolPodobne->trigger();
@@ -317,7 +328,7 @@ void TFrmMain::connectCommands()
     on(cm_SchematD, [this] { openSchema(); });
     for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

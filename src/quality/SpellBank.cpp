@@ -1,5 +1,7 @@
 #include "SpellBank.h"
+#include "bank/Dataset.h"
 #include "quality/Speller.h"
+#include "rtf/Reader.h"
 
 namespace pyt::quality {
 
@@ -28,6 +30,31 @@ SpellReport checkTasks(const std::vector<TaskTexts> &tasks, Speller &speller, co
         r.withErrors += any ? 1 : 0;
     }
     return r;
+}
+
+QList<int> tasksWithUnknownWords(bank::Dataset &tasks, Speller &speller, const std::function<bool(int, int)> &progress)
+{
+    QList<int> found;
+    if (!tasks.isOpen())
+        return found;
+    tasks.fetchAll();
+    const int total = tasks.recordCount();
+    QList<int> fields{tasks.fieldIndex(QStringLiteral("PYTANIE"))};
+    for (int n = 1; n <= 10; ++n)
+        fields << tasks.fieldIndex(QStringLiteral("W%1").arg(n));
+    const int idField = tasks.fieldIndex(QStringLiteral("ID"));
+    for (int row = 0; row < total; ++row) {
+        if (progress && !progress(row, total))
+            break;
+        for (int f : fields) {
+            const QVariant v = f < 0 ? QVariant() : tasks.valueAt(row, f);
+            if (!v.isNull() && !speller.unknownWords(rtf::plainText(v.toByteArray())).isEmpty()) {
+                found << tasks.valueAt(row, idField).toInt();
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 }

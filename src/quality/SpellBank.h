@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace pyt::bank { class Dataset; }
+
 namespace pyt::quality {
 
 class Speller;
@@ -29,5 +31,11 @@ struct SpellReport {
 // Checks the tasks in bank order. progress(done, total) may return false to stop.
 SpellReport checkTasks(const std::vector<TaskTexts> &tasks, Speller &speller,
                        const std::function<bool(int, int)> &progress = {});
+
+// The IDs of the task dataset's rows (the selection, QueryZB) whose question or variants hold an
+// unknown word, in the dataset's order. progress(done, total) may return false to stop; the rows
+// read so far count. The dataset's current row is kept.
+QList<int> tasksWithUnknownWords(bank::Dataset &tasks, Speller &speller,
+                                 const std::function<bool(int, int)> &progress = {});
 
 }

@@ -47,6 +47,9 @@ Speller::Speller(QObject *parent) : QObject(parent)
 
 Speller::~Speller()
 {
+    for (const QPointer<QThread> &t : std::as_const(m_loaders))
+        if (t)
+            t->wait();
     m_thread->quit();
     m_thread->wait();
 }
@@ -76,13 +79,23 @@ void Speller::load(const SpellDictionary &dictionary)
     installLoaded(dictionary, openHandle(dictionary.dic, dictionary.aff));
 }
 
+void Speller::ensureLoaded(const SpellDictionary &dictionary)
+{
+    if (isLoading() ? m_pending == dictionary : (isLoaded() && m_dictionary == dictionary))
+        return;
+    loadInBackground(dictionary);
+}
+
 void Speller::loadInBackground(const SpellDictionary &dictionary)
 {
+    m_pending = dictionary;
     ++m_loading;
     const int ticket = ++m_loadTicket;
     auto result = std::make_shared<std::unique_ptr<THunspell>>();
     QThread *t = QThread::create([result, dictionary] { *result = openHandle(dictionary.dic, dictionary.aff); });
     connect(t, &QThread::finished, t, &QObject::deleteLater);
+    m_loaders.removeAll(nullptr);
+    m_loaders.append(t);
     connect(t, &QThread::finished, this, [this, result, dictionary, ticket] {
         --m_loading;
         if (ticket != m_loadTicket)

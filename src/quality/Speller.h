@@ -37,6 +37,8 @@ public:
     // The same off the calling thread; loaded() follows on it. A load asked for while one runs
     // replaces it.
     void loadInBackground(const SpellDictionary &dictionary);
+    // Loads the dictionary in the background unless it is loaded or loading already.
+    void ensureLoaded(const SpellDictionary &dictionary);
     bool isLoaded() const { return m_main != nullptr; }
     bool isLoading() const { return m_loading > 0; }
     const SpellDictionary &dictionary() const { return m_dictionary; }
@@ -88,6 +90,8 @@ private:
     int m_generation = 0;
     int m_loading = 0;
     int m_loadTicket = 0;
+    SpellDictionary m_pending;  // of the load running
+    QList<QPointer<QThread>> m_loaders;
 };
 
 // The suggestions' side of the speller, living on its thread with its own handle.

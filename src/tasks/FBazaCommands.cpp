@@ -104,7 +104,8 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
-    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolSpellCheck})
+    on(ToolSpellCheck, [this] { ToolSpellCheckClick(); });
+    for (QAction *a : {ToolPomoc, ToolCzytaj})
         on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
