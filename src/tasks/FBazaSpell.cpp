@@ -120,8 +120,10 @@ bool TFrmBaza::SpellChkKolejneZad()
     Dataset &q = *m_data.QueryZB;
     if (!q.isOpen() || q.currentRow() < 0)
         return true;
-    if (m_spellHost && m_spellHost->autoCleanUp())
+    if (m_spellHost && m_spellHost->autoCleanUp()) {
         m_spellHost->cleanUpTask();
+        refresh();
+    }
     TFrmSpellChk &w = *m_spellChk;
     auto check = [&](const QString &field) {
         w.checkText(q.value(field));

@@ -9,6 +9,7 @@
 #include "quality/SpellDictionaries.h"
 #include "quality/SpellSettings.h"
 #include "rtf/Reader.h"
+#include "rtf/TextDocumentBridge.h"
 #include "tasks/FBaza.h"
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace pyt;
 using namespace pyt::bank;
@@ -27,6 +30,17 @@ using histtest::ModalDriver;
 namespace {
 const QString kDone = QStringLiteral("Zakończono sprawdzanie pisowni.");
 const QString kSave = QStringLiteral("Zmiany bieżącego zadania nie zapisane. Czy chcesz zapisać?");
+
+// The words of a text field drawn with the spell-check underline.
+QStringList markedWords(QTextEdit *e)
+{
+    QStringList out;
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next())
+        for (const QTextLayout::FormatRange &r : b.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                out << b.text().mid(r.start, r.length);
+    return out;
+}
 
 QString plainOf(const QVariant &v)
 {
@@ -294,6 +308,70 @@ private Q_SLOTS:
         const QStringList stores = m_data->database().firstColumn(logged);
         QCOMPARE(stores.size(), before + 2);  // the row's lock, then the one store
         QVERIFY(!stores.contains(QStringLiteral("1")));
+    }
+
+    // Unknown words of the question and variants are marked, display only; marks follow the
+    // words added.
+    void marks()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *e = editorOn(2);
+        QTRY_COMPARE(markedWords(e->MemoT), (QStringList{"kto", "kto"}));
+        QCOMPARE(markedWords(e->Memo[1]), (QStringList{"wartośc", "kto"}));
+        QCOMPARE(markedWords(e->Memo[0]), QStringList());
+        QVERIFY(!m_data->QueryZB->editing());
+        // The text itself has no underline: what would be stored is what is stored.
+        for (const auto &para : rtf::fromTextDocument(*e->MemoT->document()).paragraphs())
+            for (const auto &run : para.runs)
+                QVERIFY(!run.format.underline);
+        QCOMPARE(plainOf(stored(2, "PYTANIE")), rtf::fromTextDocument(*e->MemoT->document()).plainText().trimmed());
+        ModalDriver d;
+        d.on<TFrmSpellChk>([&](TFrmSpellChk *w) { w->ButIgnorujWszedzie->click(); });
+        d.on<TFrmSpellChk>([&](TFrmSpellChk *w) { w->ButDodajSlowo->click(); });
+        e->ToolSpellCheck->trigger();
+        QCOMPARE(markedWords(e->MemoT), (QStringList{"kto", "kto"}));  // ignored in the run only
+        QCOMPARE(markedWords(e->Memo[1]), QStringList{"kto"});
+        QVERIFY(!m_data->QueryZB->editing());
+        QCOMPARE(p.texts().join(" | "), kDone);
+        QFile::remove(quality::personalWordFile(QStringLiteral("pl_PL")));
+    }
+
+    void screenshots()
+    {
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("PYTALNIK_SCREENSHOT_DIR is not set");
+        ScriptedPrompter p;
+        ModalDriver d;
+        d.on<TFrmSpellChk>([&](TFrmSpellChk *w) {
+            QTRY_VERIFY(w->ListPropozycje->count() > 0);
+            QVERIFY(w->grab().save(shots + QStringLiteral("/spell-check.png")));
+            w->ButZamknij->click();
+        });
+        TFrmBaza *e = editorOn(2);
+        e->resize(1000, 720);
+        QTRY_VERIFY(!markedWords(e->MemoT).isEmpty());
+        QVERIFY(e->grab().save(shots + QStringLiteral("/spell-marks.png")));
+        e->ToolSpellCheck->trigger();
+    }
+
+    // The whole selection as one run: only tasks with unknown words are shown, the lists hold
+    // from task to task, "Zakończ" ends the run.
+    void wholeSelection()
+    {
+        QFile::remove(quality::personalWordFile(QStringLiteral("pl_PL")));
+        ScriptedPrompter p;
+        ModalDriver d;
+        QStringList stops;
+        for (int i = 0; i < 3; ++i)
+            d.on<TFrmSpellChk>([&, i](TFrmSpellChk *w) {
+                stops << TFrmBaza::current()->DBText1->text() + QLatin1Char(':') + w->LabelNieZnam->text();
+                (i < 2 ? w->ButIgnorujWszedzie : w->ButZamknij)->click();
+            });
+        editorOn(1)->spellCheckSelection();
+        QCOMPARE(stops, (QStringList{"2:kto", "2:wartośc", "3:xyz"}));
+        QCOMPARE(p.texts().join(" | "), kDone);
+        QCOMPARE(d.unexpected, QStringList());
     }
 
     // With no dictionary each spell command shows only the message.
