@@ -6,6 +6,7 @@
 #include "app/MainRules.h"
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
+#include "platform/HelpPages.h"
 #include "app/Settings.h"
 #include "app/WindowPlaces.h"
 #include "bank/FData.h"
@@ -211,11 +212,7 @@ void TFrmMain::PokazFormCzekaj(const QString &text)
 
 void TFrmMain::openHelp(int context)
 {
-    // The help pages lie beside the program: the contents, or the page of a context number.
-    const QString page = executableFolder() + QStringLiteral("/help/")
-        + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        Prompter::current().notice(mainmsg::NotAvailable);
+    showHelpPage(context);
 }
 
 void TFrmMain::notAvailable()

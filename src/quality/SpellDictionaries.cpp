@@ -15,7 +15,7 @@ QStringList dictionaryFolders()
     const QString env = qEnvironmentVariable("PYTALNIK_SPELL_PATH");
     if (qEnvironmentVariableIsSet("PYTALNIK_SPELL_PATH"))
         return env.split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    return {executableFolder() + QStringLiteral("/Dictionaries"), userDictionariesFolder(),
+    return {shippedFolder() + QStringLiteral("/Dictionaries"), userDictionariesFolder(),
             QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/local/share/hunspell"),
             QStringLiteral("/usr/share/myspell/dicts"), QStringLiteral("/usr/share/myspell")};
 }
