@@ -1,5 +1,6 @@
 // Pytalnik Mini 4, the desktop program.
 #include "app/AppState.h"
+#include "app/BackupParts.h"
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
@@ -88,10 +89,10 @@ int main(int argc, char **argv)
     state.HelpFile = pyt::shippedFolder() + QStringLiteral("/help/index.html");
 
     // The selection with the tag letters of the command line, applied once the bank is open.
-    struct ProgramParts : pyt::MainWindowParts {
+    struct ProgramParts : pyt::BackupParts {
         TFrmMain *main = nullptr;
         pyt::bank::TFrData &data;
-        explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
+        explicit ProgramParts(pyt::bank::TFrData &d) : BackupParts(d, pyt::appState()), data(d) {}
         // The network window at start: "Połącz" names the bank the first show then opens.
         void showNetworkWindowAtStart() override
         {
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
     parts.main = &FrmMain;
+    parts.setMainWindow(&FrmMain);
     FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.
