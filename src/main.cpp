@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
-#include "app/MainWindowParts.h"
+#include "app/MainUpdates.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
 #include "app/TerminationSignals.h"
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
 
     // The selection with the tag letters of the command line, applied once the bank is open.
-    struct ProgramParts : pyt::MainWindowParts {
+    struct ProgramParts : pyt::MainUpdatesParts {
         TFrmMain *main = nullptr;
         pyt::bank::TFrData &data;
         explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
@@ -97,6 +97,7 @@ int main(int argc, char **argv)
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
     parts.main = &FrmMain;
+    parts.attach(&FrmMain);
     FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.

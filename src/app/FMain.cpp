@@ -317,8 +317,9 @@ void TFrmMain::connectCommands()
     on(cm_SchematD, [this] { openSchema(); });
     for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
                        Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1})
         on(a, &TFrmMain::notAvailable);
+    on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }
 
 // ---- dropped files ----
@@ -370,6 +371,7 @@ void TFrmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_parts->closeUpdateWindow();
     storeGeometryAndSettings();
     m_closingDone = true;
     e->accept();

@@ -232,10 +232,7 @@ void Downloader::cleanup()
     m_timer->stop();
     if (m_reply) {
         m_reply->disconnect(this);
-        // A reply that already failed is only released (deleting it drops its connection).
-        if (!m_reply->isFinished() && m_reply->error() == QNetworkReply::NoError)
-            m_reply->abort();
-        m_reply->deleteLater();
+        m_reply->deleteLater();  // releasing a reply drops its connection
         m_reply = nullptr;
     }
     if (m_file) {

@@ -205,9 +205,7 @@ private Q_SLOTS:
     void abortLeavesNothing()
     {
         TestHttpServer server;
-        server.route(QStringLiteral("/setup.exe"), {200, kPackage, kPackage.size() / 2});  // then it waits
-        TestHttpServer::Route slow{200, kPackage, -1, true};
-        server.route(QStringLiteral("/wolny.exe"), slow);
+        server.route(QStringLiteral("/wolny.exe"), {200, kPackage, kPackage.size() / 2, false, {}, true});  // then it waits
         const QString folder = m_dir.filePath(QStringLiteral("abort"));
         PackageDownload p;
         QSignalSpy done(&p, &PackageDownload::finished);

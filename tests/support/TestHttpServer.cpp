@@ -38,7 +38,8 @@ struct Sender : QObject {
     QTcpSocket *socket;
     QByteArray body;
     qint64 end, at = 0;
-    Sender(QTcpSocket *s, QByteArray b, qint64 e) : QObject(s), socket(s), body(std::move(b)), end(e)
+    bool hold;
+    Sender(QTcpSocket *s, QByteArray b, qint64 e, bool h) : QObject(s), socket(s), body(std::move(b)), end(e), hold(h)
     {
         connect(s, &QTcpSocket::bytesWritten, this, &Sender::more);
         more();
@@ -50,7 +51,7 @@ struct Sender : QObject {
             socket->write(body.constData() + at, n);
             at += n;
         }
-        if (at >= end && socket->bytesToWrite() == 0)
+        if (at >= end && socket->bytesToWrite() == 0 && !hold)
             socket->disconnectFromHost();
     }
 };
@@ -151,7 +152,7 @@ void TestHttpServer::serve(QTcpSocket *s)
         h += "Location: " + r.location + "\r\n";
     h += "Connection: close\r\n\r\n";
     s->write(h);
-    new Sender(s, r.body, end);
+    new Sender(s, r.body, end, r.hold);
 }
 
 void TestHttpServer::trustTestCa()

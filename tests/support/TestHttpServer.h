@@ -25,6 +25,7 @@ public:
         qint64 cutAt = -1;     // bytes of the body sent before the connection is closed
         bool silent = false;   // reads the request and never answers
         QByteArray location;   // a Location header (for redirects)
+        bool hold = false;     // after cutAt bytes the connection stays open, silent
     };
 
     // Listens at once on 127.0.0.1 (a free port); inThread serves from a thread of its own.
