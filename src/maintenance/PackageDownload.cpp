@@ -49,7 +49,7 @@ bool PackageDownload::start(const UpdateOffer &offer, const QString &folder, QSt
     }
     // An earlier file of that name goes first: what stands there afterwards is verified.
     QFile::remove(m_target);
-    if (!m_grabber->getToFile(offer.url.trimmed(), m_target)) {
+    if (!m_grabber->getToFile(offer.url.trimmed(), m_target, !offer.sha256.isEmpty())) {
         m_target.clear();
         *message = updmsg::InfoFailed;
         return false;

@@ -67,7 +67,7 @@ bool Downloader::getToMemory(const QString &url, qint64 maxBytes)
     return start(url);
 }
 
-bool Downloader::getToFile(const QString &url, const QString &target)
+bool Downloader::getToFile(const QString &url, const QString &target, bool sha256)
 {
     if (busy() || target.isEmpty())
         return false;
@@ -82,7 +82,10 @@ bool Downloader::getToFile(const QString &url, const QString &target)
         return false;
     }
     m_md5 = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
-    m_sha256 = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+    if (sha256)
+        m_sha256 = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+    else
+        m_sha256.reset();
     if (!start(url)) {
         cleanup();
         return false;
@@ -158,19 +161,37 @@ void Downloader::onReadyRead()
         m_data += m_reply->readAll();
         m_received = m_data.size();
     } else {
-        while (m_reply && m_reply->bytesAvailable() > 0) {
-            const QByteArray piece = m_reply->read(kPiece);
-            if (m_file->write(piece) != piece.size()) {
-                fail(QStringLiteral("write: ") + m_file->errorString());
-                return;
-            }
-            m_md5->addData(piece);
-            m_sha256->addData(piece);
-            m_received += piece.size();
-        }
+        if (!drain())
+            return;
         m_timer->start(g_idle);
     }
     Q_EMIT progress(m_received, total);
+}
+
+// Writes and hashes one piece of what has arrived; the rest follows from the event loop, so the
+// thread is never held for more than one piece however much is waiting.
+bool Downloader::drain()
+{
+    if (m_reply->bytesAvailable() <= 0)
+        return true;
+    const QByteArray piece = m_reply->read(kPiece);
+    if (m_file->write(piece) != piece.size()) {
+        fail(QStringLiteral("write: ") + m_file->errorString());
+        return false;
+    }
+    m_md5->addData(piece);
+    if (m_sha256)
+        m_sha256->addData(piece);
+    m_received += piece.size();
+    if (m_reply->bytesAvailable() > 0 && !m_drainQueued) {
+        m_drainQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_drainQueued = false;
+            if (m_reply && m_toFile && m_file)
+                onReadyRead();
+        }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void Downloader::onFinished()
@@ -186,6 +207,9 @@ void Downloader::onFinished()
         return;
     }
     onReadyRead();
+    while (m_reply && m_toFile && m_reply->bytesAvailable() > 0)
+        if (!drain())
+            return;
     if (!m_reply)
         return;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -210,7 +234,7 @@ void Downloader::onFinished()
     }
     m_file.reset();
     m_md5Hex = m_md5->result().toHex();
-    m_sha256Hex = m_sha256->result().toHex();
+    m_sha256Hex = m_sha256 ? m_sha256->result().toHex() : QByteArray();
     Q_EMIT doneFile(partFile(), m_received);
 }
 

@@ -45,7 +45,8 @@ public:
     // Start a transfer; false (and nothing started) when the URL is refused, a transfer is
     // running, or the ".part" file cannot be created.
     bool getToMemory(const QString &url, qint64 maxBytes);
-    bool getToFile(const QString &url, const QString &target);
+    // The MD5 of the file's bytes is always computed, the SHA-256 when asked for.
+    bool getToFile(const QString &url, const QString &target, bool sha256 = false);
 
     bool busy() const { return m_reply != nullptr; }
     // Stops a running transfer silently; its ".part" is removed.
@@ -68,6 +69,7 @@ Q_SIGNALS:
 private:
     bool start(const QString &url);
     void onReadyRead();
+    bool drain();  // false when the reply failed meanwhile
     void onFinished();
     void onRedirected(const QUrl &url);
     void fail(const QString &why);
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<QCryptographicHash> m_md5, m_sha256;
     QByteArray m_md5Hex, m_sha256Hex;
     QString m_error;
+    bool m_drainQueued = false;
 };
 
 }

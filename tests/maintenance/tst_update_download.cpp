@@ -58,27 +58,35 @@ private Q_SLOTS:
         QTest::addColumn<TestHttpServer::Route>("route");
         QTest::addColumn<QByteArray>("expected");  // the bytes whose digest the file announces
         QTest::addColumn<QString>("message");     // empty: kept
+        QTest::addColumn<QString>("sha256");      // the SHA-256 the file announces besides the MD5
         QByteArray flipped = kPackage;
         flipped[flipped.size() / 3] = char(flipped[flipped.size() / 3] ^ 0x01);
         const QByteArray small = testsupport::packageBytes(3000, 7);
-        QTest::newRow("good") << TestHttpServer::Route{200, kPackage} << kPackage << QString();
-        QTest::newRow("one byte flipped") << TestHttpServer::Route{200, flipped} << kPackage << updmsg::ChecksumFailed;
-        QTest::newRow("cut at half") << TestHttpServer::Route{200, kPackage, kPackage.size() / 2} << kPackage << updmsg::PackageFailed;
-        QTest::newRow("3000 bytes, matching MD5") << TestHttpServer::Route{200, small} << small << updmsg::PackageFailed;
+        QTest::newRow("good") << TestHttpServer::Route{200, kPackage} << kPackage << QString() << QString();
+        QTest::newRow("good, SHA-256 too") << TestHttpServer::Route{200, kPackage} << kPackage << QString()
+                                           << testsupport::sha256Hex(kPackage);
+        QTest::newRow("MD5 matches, SHA-256 does not") << TestHttpServer::Route{200, kPackage} << kPackage << updmsg::ChecksumFailed
+                                                        << QString(64, QLatin1Char('0'));
+        QTest::newRow("one byte flipped") << TestHttpServer::Route{200, flipped} << kPackage << updmsg::ChecksumFailed << QString();
+        QTest::newRow("cut at half") << TestHttpServer::Route{200, kPackage, kPackage.size() / 2} << kPackage << updmsg::PackageFailed << QString();
+        QTest::newRow("3000 bytes, matching MD5") << TestHttpServer::Route{200, small} << small << updmsg::PackageFailed << QString();
         QTest::newRow("404 with a page") << TestHttpServer::Route{404, QByteArray(5000, 'x')} << QByteArray(5000, 'x')
-                                         << updmsg::PackageFailed;
-        QTest::newRow("never answering") << TestHttpServer::Route{200, {}, -1, true} << kPackage << updmsg::PackageFailed;
+                                         << updmsg::PackageFailed << QString();
+        QTest::newRow("never answering") << TestHttpServer::Route{200, {}, -1, true} << kPackage << updmsg::PackageFailed << QString();
     }
     void package()
     {
         QFETCH(TestHttpServer::Route, route);
         QFETCH(QByteArray, expected);
         QFETCH(QString, message);
+        QFETCH(QString, sha256);
         TestHttpServer server;
         QVERIFY(server.listening());
         server.route(QStringLiteral("/pobierz/setup.exe"), route);
         const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
-        const auto [ok, result] = fetch(offerFor(server.url(QStringLiteral("/pobierz/setup.exe")), expected), folder);
+        UpdateOffer offer = offerFor(server.url(QStringLiteral("/pobierz/setup.exe")), expected);
+        offer.sha256 = sha256;
+        const auto [ok, result] = fetch(offer, folder);
         QCOMPARE(server.requests(QStringLiteral("/pobierz/setup.exe")), 1);
         if (message.isEmpty()) {
             QVERIFY2(ok, qPrintable(result));
