@@ -11,7 +11,7 @@ namespace pyt {
 // False when the page is missing or cannot be opened.
 inline bool openHelpPage(int context)
 {
-    const QString page = executableFolder() + QStringLiteral("/help/")
+    const QString page = shippedFolder() + QStringLiteral("/help/")
         + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
     return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }

@@ -510,6 +510,29 @@ private Q_SLOTS:
         QCOMPARE(lonely.exitCode(), 1);
     }
 
+    // `pytalnik Inny.FDB` while the program runs (a bank opened from the file manager): the
+    // running instance asks as for a dropped file and opens it; no second window stays.
+    void openBankFromAnotherProcess()
+    {
+        const QString exe = testsupport::binDir() + QStringLiteral("/pytalnik");
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QVERIFY(win.w.startRequestChannel(requestChannelName(exe)));
+        p.answer(Yes);
+        QProcess client;
+        client.start(exe, {m_other});
+        QTRY_COMPARE_WITH_TIMEOUT(appState().CurrentBankName, m_other, 20000);
+        QCOMPARE(p.texts(), QStringList{"Otworzyć inną bazę Pytalnik?\n" + m_other});
+        QVERIFY(client.waitForFinished(20000));
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(win.w.windowTitle(), m_other);
+        QCOMPARE(requestedBank(openBankRequest(QStringLiteral("a/../Bank.FDB"))),
+                 QFileInfo(QStringLiteral("Bank.FDB")).absoluteFilePath());
+        QCOMPARE(requestedBank(QStringLiteral("7")), QString());
+    }
+
     // The clean-up of the selection: question and ten variants trimmed, runs of spaces single,
     // formatting kept, the comment untouched.
     void cleanUp()
