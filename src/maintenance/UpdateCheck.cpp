@@ -54,8 +54,14 @@ void UpdateCheck::StartUpdateCheck(CheckMode mode)
         m_window->activateWindow();
         return;
     }
-    if (m_grabber && m_grabber->busy())
+    if (m_grabber && m_grabber->busy()) {
+        // The check under way answers as the user's own: its outcome is shown whatever it is.
+        if (mode == CheckMode::Manual) {
+            m_mode = mode;
+            m_grabber->tag = int(mode);
+        }
         return;
+    }
     m_mode = mode;
     ZbudujGrabera();
     m_grabber->tag = int(mode);

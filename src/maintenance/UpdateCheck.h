@@ -28,7 +28,7 @@ public:
     ~UpdateCheck() override;  // a transfer still running is dropped with its files
 
     // Starts a check in the background. While an update window is open it is only brought
-    // forward; while a check runs nothing more starts.
+    // forward; while a check runs nothing more starts (a manual one makes it report as manual).
     void StartUpdateCheck(CheckMode mode);
     // Closes the update window when it is open (a package transfer stops and leaves nothing).
     void closeWindow();

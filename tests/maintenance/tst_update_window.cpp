@@ -228,6 +228,22 @@ private Q_SLOTS:
         QVERIFY(!check.busy());
     }
 
+    // The user asks while the automatic check at start-up still waits: its outcome is shown.
+    void manualDuringAutomatic()
+    {
+        m_server->route(kInfo, {404, "nie ma"});
+        ScriptedPrompter p;
+        FakeHost host;
+        UpdateCheck check(host, &m_main);
+        QSignalSpy idle(&check, &UpdateCheck::idle);
+        const int before = m_server->requests(kInfo);
+        check.StartUpdateCheck(CheckMode::Automatic);
+        check.StartUpdateCheck(CheckMode::Manual);
+        QVERIFY(idle.wait(10000));
+        QCOMPARE(p.texts(), QStringList{updmsg::InfoFailed});
+        QCOMPARE(m_server->requests(kInfo), before + 1);
+    }
+
     void packages_data()
     {
         QTest::addColumn<TestHttpServer::Route>("route");
