@@ -217,8 +217,7 @@ void TFrmMain::PokazFormCzekaj(const QString &text)
 
 void TFrmMain::openHelp(int context)
 {
-    if (!openHelpPage(context))
-        Prompter::current().notice(mainmsg::NotAvailable);
+    showHelpPage(context);
 }
 
 void TFrmMain::notAvailable()
