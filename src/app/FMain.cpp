@@ -49,7 +49,14 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     TimerBackup = new QTimer(this);
-    connect(TimerBackup, &QTimer::timeout, this, [this] { m_parts->temporaryCopyTick(); });
+    connect(TimerBackup, &QTimer::timeout, this, [this] {
+        // An interval of 0 means no temporary copies: a 0 ms timer would fire without end.
+        if (TimerBackup->interval() <= 0) {
+            TimerBackup->stop();
+            return;
+        }
+        m_parts->temporaryCopyTick();
+    });
     m_ddeRetry = new QTimer(this);
     m_ddeRetry->setSingleShot(true);
     m_ddeRetry->setInterval(100);
@@ -312,8 +319,10 @@ void TFrmMain::connectCommands()
     // The windows these open come with later releases; until then they say so.
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
-    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
+    on(Wykonajkopibazy1, [this] { m_parts->backupOnDemand(); });
+    on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
+    on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
+    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1, ImportujPytalnikstarejwersji1,
                        WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1})
         on(a, &TFrmMain::notAvailable);
     on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });

@@ -13,40 +13,40 @@
 
 namespace pyt {
 
-MainUpdatesParts::MainUpdatesParts() = default;
-MainUpdatesParts::~MainUpdatesParts() = default;
+MainUpdates::MainUpdates() = default;
+MainUpdates::~MainUpdates() = default;
 
-void MainUpdatesParts::attach(TFrmMain *main)
+void MainUpdates::attach(TFrmMain *main)
 {
     m_main = main;
     m_check = std::make_unique<maintenance::UpdateCheck>(*this, main);
 }
 
-void MainUpdatesParts::startAutomaticUpdateCheck()
+void MainUpdates::startAutomatic()
 {
     if (m_check)
         m_check->StartUpdateCheck(maintenance::CheckMode::Automatic);
 }
 
-void MainUpdatesParts::startManualUpdateCheck()
+void MainUpdates::startManual()
 {
     if (m_check)
         m_check->StartUpdateCheck(maintenance::CheckMode::Manual);
 }
 
-void MainUpdatesParts::closeUpdateWindow()
+void MainUpdates::closeWindow()
 {
     if (m_check)
         m_check->closeWindow();
 }
 
-QString MainUpdatesParts::programVersion()
+QString MainUpdates::programVersion()
 {
     const QString v = QCoreApplication::applicationVersion();
     return v.isEmpty() ? QStringLiteral(PYTALNIK_VERSION) : v;
 }
 
-QString MainUpdatesParts::engineVersion()
+QString MainUpdates::engineVersion()
 {
     if (!m_main || !m_main->FrData() || !m_main->FrData()->database().connected())
         return {};
@@ -58,18 +58,18 @@ QString MainUpdatesParts::engineVersion()
     }
 }
 
-bool MainUpdatesParts::automaticCheck()
+bool MainUpdates::automaticCheck()
 {
     return appState().AutoUpdateCheck;
 }
 
-void MainUpdatesParts::toggleAutomaticCheck()
+void MainUpdates::toggleAutomaticCheck()
 {
     if (m_main)
         m_main->Automatyczniesprawdzajdostpnoaktualizacji1->trigger();
 }
 
-void MainUpdatesParts::setPendingInstaller(const QString &path)
+void MainUpdates::setPendingInstaller(const QString &path)
 {
     appState().PendingInstaller = path;
     if (path.isEmpty())
@@ -78,7 +78,7 @@ void MainUpdatesParts::setPendingInstaller(const QString &path)
         writeSetting(setting::PlikAktualizacji, path);
 }
 
-void MainUpdatesParts::closeProgram()
+void MainUpdates::closeProgram()
 {
     if (m_main)
         m_main->cmKoniec->trigger();

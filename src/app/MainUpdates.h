@@ -1,12 +1,11 @@
 #pragma once
-// The update check as the main window reaches it: the hooks of MainWindowParts (the automatic check
-// at the first show, the help menu's check, the window closed with the program) over one
-// UpdateCheck, and the host the check asks, answered by the main window, its data module and the
-// process state. The parts object of the program derives from it:
+// The update check as the main window reaches it: one UpdateCheck, and the host it asks, answered
+// by the main window, its data module and the process state. The parts object of the program
+// holds one and answers the main window's update hooks with it:
 //
-//   struct ProgramParts : pyt::MainUpdatesParts { … };
-//   ProgramParts parts;  TFrmMain FrmMain;  FrmMain.setParts(&parts);  parts.attach(&FrmMain);
-#include "app/MainWindowParts.h"
+//   struct ProgramParts : … { pyt::MainUpdates updates;
+//       void startAutomaticUpdateCheck() override { updates.startAutomatic(); } … };
+//   parts.updates.attach(&FrmMain);
 #include "maintenance/UpdateHost.h"
 #include <QPointer>
 #include <memory>
@@ -16,18 +15,20 @@ namespace pyt::maintenance { class UpdateCheck; }
 
 namespace pyt {
 
-class MainUpdatesParts : public MainWindowParts, public maintenance::UpdateHost {
+class MainUpdates : public maintenance::UpdateHost {
 public:
-    MainUpdatesParts();
-    ~MainUpdatesParts() override;
+    MainUpdates();
+    ~MainUpdates() override;
 
     // Creates the check for this main window (before it shows).
     void attach(TFrmMain *main);
-    maintenance::UpdateCheck *updates() const { return m_check.get(); }
+    maintenance::UpdateCheck *check() const { return m_check.get(); }
 
-    void startAutomaticUpdateCheck() override;
-    void startManualUpdateCheck() override;
-    void closeUpdateWindow() override;
+    // The hooks of MainWindowParts: the check at the first show, the help menu's check, the
+    // update window closed with the program.
+    void startAutomatic();
+    void startManual();
+    void closeWindow();
 
     QString programVersion() override;
     QString engineVersion() override;

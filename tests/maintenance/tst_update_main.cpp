@@ -6,6 +6,7 @@
 #include "app/FMain.h"
 #include "app/MainRules.h"
 #include "app/MainUpdates.h"
+#include "app/MainWindowParts.h"
 #include "app/Settings.h"
 #include "bank/FData.h"
 #include "maintenance/FUpdate.h"
@@ -46,18 +47,24 @@ class TstUpdateMain : public QObject {
     std::unique_ptr<TestHttpServer> m_server;
     UrlCatcher m_urls;
 
+    struct Parts : MainWindowParts {
+        MainUpdates updates;
+        void startAutomaticUpdateCheck() override { updates.startAutomatic(); }
+        void startManualUpdateCheck() override { updates.startManual(); }
+        void closeUpdateWindow() override { updates.closeWindow(); }
+    };
     struct Window {
-        MainUpdatesParts parts;
+        Parts parts;
         bank::TFrData data{appState()};
         TFrmMain w;
         Window()
         {
             w.setDataModule(&data);
             w.setParts(&parts);
-            parts.attach(&w);
+            parts.updates.attach(&w);
             w.show();
         }
-        UpdateCheck &check() { return *parts.updates(); }
+        UpdateCheck &check() { return *parts.updates.check(); }
     };
 
     QString target() const { return m_dir.filePath(QStringLiteral("dane/Pytalnik-9.0.exe")); }

@@ -5,6 +5,7 @@
 #include "ExportReaders.h"
 #include "rtf/Reader.h"
 #include "testbuild/TestExport.h"
+#include "testbuild/TestExportCommand.h"
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -259,6 +260,98 @@ private Q_SLOTS:
         const auto rows = parseQuizizz(fileBytes(z.lines), &why);
         QVERIFY2(rows, qPrintable(why));
         QCOMPARE(rows->size(), 1 + ids.size() - z.skipped.size());
+    }
+
+    // The test builder's command: the dialog as the main window shows it, the alphabetical order,
+    // the file, the plain key files of the key-only generation and the dialog's name given back.
+    void exportCommand()
+    {
+        CurrentTest test(m_bank.source());
+        for (int id : {9002, 9001}) {
+            fb::Statement st(tr(), QStringLiteral("SELECT ID, NR_TEMATU, PYTANIE FROM ZADANIA WHERE ID = ?"));
+            st.set(0, id);
+            st.execute();
+            QVERIFY(st.next());
+            QVERIFY(test.DodajJedno({st.value(0), st.value(1), st.value(2)}, false));
+        }
+        const QString folder = path(QStringLiteral("eksport"));
+        QVERIFY(QDir().mkpath(folder));
+        TestDialogs dialogs;
+        dialogs.open = {folder, folder + QStringLiteral("/Sprawdzian.Schemat_testu")};
+        auto inicjuj = [&folder](const QString &) { return folder; };
+        ExportRun run{test, m_bank.source(), dialogs, inicjuj, keyListsOf(m_bank.d())};
+        const QString file = folder + QStringLiteral("/Aiken_Sprawdzian.txt");
+        {
+            ScriptedPrompter p;
+            p.answerFile(file);
+            p.answer(Yes);  // "Posortować?"
+            QVERIFY(BudujPlikMoodle(ExportFormat::Aiken, run));
+            QCOMPARE(p.dialogs.size(), 1);
+            const FileDialog &d = p.dialogs.first();
+            QCOMPARE(d.caption, QStringLiteral("Zapisywanie testu"));
+            QCOMPARE(d.fileName, QStringLiteral("Aiken_Sprawdzian"));
+            QCOMPARE(d.folder, folder);
+            QCOMPARE(d.filter, QStringLiteral("Dokument tekstowy(*.TXT)"));
+            QCOMPARE(d.defaultSuffix, QStringLiteral("txt"));
+            QVERIFY(d.confirmOverwrite);
+            QCOMPARE(p.texts().first(), QStringLiteral("Posortować?"));
+            QCOMPARE(p.texts().last(), QStringLiteral("Plik zapisany"));
+            QVERIFY(p.texts().contains(QString::fromUtf8(exportmsg::kMultiLine)));
+        }
+        QVERIFY(readAll(file).startsWith("\xEF\xBB\xBF" "2+2=?\r\n"));  // sorted: "2+2=?" before "Pierwsza"
+        QCOMPARE(test.ids(), (QList<int>{9001, 9002}));
+        QCOMPARE(dialogs.save.fileName, dialogs.open.fileName);
+        QCOMPARE(dialogs.save.folder, folder);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/schemat_old/Aiken_Sprawdzian_Klucz.TXT")));
+
+        // Quizizz proposes its own name; a cancelled dialog writes nothing and says nothing.
+        {
+            ScriptedPrompter p;
+            p.answerFile(QString());
+            QVERIFY(!BudujPlikMoodle(ExportFormat::Quizizz, run));
+            QCOMPARE(p.dialogs.first().fileName, QStringLiteral("Quizizz_Sprawdzian"));
+            QCOMPARE(p.dialogs.first().filter, QStringLiteral("Dokument tekstowy(*.CSV)"));
+            QCOMPARE(p.texts(), QStringList());
+            QCOMPARE(dialogs.save.fileName, dialogs.open.fileName);
+        }
+        // Without a test file the name says the format.
+        dialogs.open.fileName.clear();
+        {
+            ScriptedPrompter p;
+            p.answerFile(QString());
+            BudujPlikMoodle(ExportFormat::Aiken, run);
+            QCOMPARE(p.dialogs.first().fileName, QStringLiteral("Test w formacie Aiken"));
+        }
+    }
+
+    void exportCommandRefusals_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no tasks") << QList<int>() << QStringLiteral("Ten test nie zawiera zadań!");
+        QTest::newRow("sorting one task") << QList<int>{9001} << QStringLiteral("Wybrano za mało zadań aby przeprowadzić działanie!");
+    }
+    void exportCommandRefusals()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, message);
+        CurrentTest test(m_bank.source());
+        for (int id : ids)
+            QVERIFY(test.DodajJedno({id, QVariant(), QVariant()}, false));
+        TestDialogs dialogs;
+        const QString file = path(QStringLiteral("odmowa.txt"));
+        ScriptedPrompter p;
+        p.answerFile(file);
+        p.answer(Yes);
+        QString caught;
+        try {
+            BudujPlikMoodle(ExportFormat::Aiken, {test, m_bank.source(), dialogs, [this](const QString &) { return path(QString()); }, {}});
+        } catch (const UserError &e) {
+            caught = e.text();
+        }
+        QCOMPARE(caught, message);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!p.texts().contains(QStringLiteral("Plik zapisany")));
     }
 
     // LibreOffice reads the Quizizz file into the same cells (written back tab-separated).
