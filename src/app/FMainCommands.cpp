@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -406,11 +405,8 @@ void TFrmMain::ZamknijProgram()
         m_parts->closeUpdateWindow();
         storeGeometryAndSettings();
         runClosingHousekeeping();
-        const QString installer = appState().PendingInstaller;
-        if (!installer.isEmpty()) {
-            const QStringList args = installerArguments(executableFolder());
-            m_parts->startInstaller(installer, args);
-        }
+        if (!appState().PendingInstaller.isEmpty())
+            m_parts->openInstallerFolder(appState().PendingInstaller);
     } catch (...) {
         // An error while closing ends the program all the same.
     }

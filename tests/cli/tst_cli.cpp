@@ -24,6 +24,8 @@ const QList<Failure> &failures()
         {"demo-bank over a bank", {"demo-bank", "@BANK", "--tasks", "3"}, "Plik @BANK już istnieje", {}, true},
         {"rtf-copy over a file", {"rtf-copy", "@RTF", "@BANK"}, "Plik @BANK już istnieje", {}, true},
         {"rtf-text of nothing", {"rtf-text", "@MISSING"}, "Nie można otworzyć pliku: @MISSING", {}},
+        {"check-update from a refused address", {"check-update", "--url", "http://example.org/PTMini43Update.txt"},
+         "Nie udało się pobrać informacji o dostępnych aktualizacjach.", {}},
         {"check of a file that is not a bank", {"check", "@RTF"}, "Uszkodzony plik lub brak bazy", {}},
         {"task that the bank lacks", {"task", "@BANK", "99999"}, "W bazie nie ma zadania o podanym identyfikatorze", {}},
         {"task with a number that is none", {"task", "@BANK", "abc"}, "Niepoprawny identyfikator.", {}},
