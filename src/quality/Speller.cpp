@@ -110,12 +110,10 @@ bool Speller::isKnown(const QString &word)
 {
     if (!m_main)
         return true;
-    if (m_added.contains(word))
-        return true;
     const auto it = m_judged.constFind(word);
     if (it != m_judged.cend())
         return it.value();
-    const bool known = m_main->IsSpeltCorrectly(word);
+    const bool known = m_added.contains(word) || m_main->IsSpeltCorrectly(word);
     m_judged.insert(word, known);
     return known;
 }
@@ -123,7 +121,7 @@ bool Speller::isKnown(const QString &word)
 QStringList Speller::unknownWords(QStringView text)
 {
     QStringList out;
-    for (const WordSpan &w : wordsOf(text)) {
+    for (WordSpan w = nextWord(text, 0); w.length; w = nextWord(text, w.start + w.length)) {
         const QString word = text.mid(w.start, w.length).toString();
         if (!isKnown(word) && !out.contains(word))
             out << word;
@@ -163,7 +161,7 @@ void Speller::addToLibrary(const QString &word)
 void Speller::addWord(const QString &word)
 {
     m_added.append(word);
-    m_judged.remove(word);
+    m_judged.clear();  // the memo holds the list's judgement too, whatever the letter case
     if (m_main) {
         m_main->AddCustomWord(word);
         QMetaObject::invokeMethod(m_worker, [w = m_worker, word] {
