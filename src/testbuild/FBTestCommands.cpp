@@ -88,11 +88,10 @@ void TFrmBTest::connectCommands()
     on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
     on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
-    // The documents and exports come with later releases; until then they say so.
-    for (QAction *a : {EksportAiken, EksportQuizizz, ToolButton9, ToolSpellTest})
+    // The exports and the spell check come with later releases; until then they say so.
+    for (QAction *a : {EksportAiken, EksportQuizizz, ToolSpellTest})
         on(a, [this] { notYet(); });
-    for (QToolButton *b : {SpeedSchemat, SpeedPliki})
-        click(b, [this] { notYet(); });
+    connectDocuments();
     on(ToolButton6, [this] { m_test->Wyczysc(); });
     on(ToolButton7, [this] {
         const QModelIndex cur = GridTest->currentIndex();

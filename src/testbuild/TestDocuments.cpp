@@ -18,6 +18,13 @@
 
 namespace pyt::testbuild {
 
+namespace {
+[[noreturn]] void databaseError()
+{
+    throw UserError(QString::fromUtf8(writermsg::kDatabaseError));
+}
+}
+
 std::optional<rtf::Picture> pictureOfBlob(const QByteArray &bytes)
 {
     rtf::Picture p;
@@ -47,6 +54,38 @@ std::optional<rtf::Picture> pictureOfBlob(const QByteArray &bytes)
     return p;
 }
 
+bool NarysujPodgladTestu(fb::Transaction &tr, const QList<int> &ids, rtf::Document &preview,
+                         const print::UstawieniaWydruku &settings)
+{
+    if (ids.size() < 2)
+        return false;
+    fb::Statement st(tr, QStringLiteral("SELECT Z.*, T.ILEWARIANTOW AS ILE_W, T.WARWYPISANE AS WYP_W FROM ZADANIA Z "
+                                        "LEFT JOIN TYPY T ON T.ID = Z.NR_TYPU WHERE Z.ID IN (%1, %2)")
+                             .arg(ids[0]).arg(ids[1]));
+    st.execute();
+    std::vector<std::pair<QList<QByteArray>, int>> rows;
+    while (st.next()) {
+        QList<QByteArray> lines{st.value(st.columnIndex(QStringLiteral("PYTANIE"))).toByteArray()};
+        const int variants = std::clamp(toInt(st.value(st.columnIndex(QStringLiteral("ILE_W")))), 0, kSlots);
+        if (rows.empty() && toInt(st.value(st.columnIndex(QStringLiteral("WYP_W")))) == 1)
+            for (int k = 1; k <= variants; ++k)
+                lines << st.value(st.columnIndex(QStringLiteral("W%1").arg(k))).toByteArray();
+        rows.emplace_back(lines, variants);
+    }
+    if (rows.size() < 2)
+        databaseError();
+    print::RenderSource none;
+    print::TaskRenderer r(settings, none);
+    r.Podglad = true;
+    preview = rtf::Document();
+    for (int n = 0; n < 2; ++n) {
+        r.LiczbaWariantow = rows[n].second;
+        r.Pozycja = preview.length();
+        r.NarysujZadanie(preview, rows[n].first, 1, 1, QString(), n + 1);
+    }
+    return true;
+}
+
 QString documentSuffix(int j, bool author)
 {
     if (j < 0)
@@ -55,11 +94,6 @@ QString documentSuffix(int j, bool author)
 }
 
 namespace {
-
-[[noreturn]] void databaseError()
-{
-    throw UserError(QString::fromUtf8(writermsg::kDatabaseError));
-}
 
 QString idList(const QList<int> &ids)
 {

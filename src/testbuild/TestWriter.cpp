@@ -171,7 +171,12 @@ bool TestWriter::GenerujTest(bool files)
         const QString proposed = QFileInfo(m_test.OstatniPlikTestu).completeBaseName();
         const bool mixed = tv.CzyPomieszanoOdpowiedzi();                  // 12
         QString path;
-        if (files) {
+        if (files && !presetPath.isEmpty()) {
+            path = presetPath;
+            if (mixed && !options.TrybSpecjalny && QFileInfo(path).suffix() != QLatin1String("Schemat_testu"))
+                path += QStringLiteral(".Schemat_testu");
+            save.fileName = path;
+        } else if (files) {
             save.fileName = proposed;
             TestFileCommands commands(m_test, m_transaction, m_dialogs, m_inicjuj);
             path = commands.WybierzPlikTestu(mixed, options.TrybSpecjalny);
