@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
+#include "app/MainRules.h"
 #include "app/MainWindowParts.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
@@ -56,6 +57,10 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // A bank opened from the file manager while the program runs goes to the running instance.
+    if (argc == 2 && pyt::isBankFileName(QString::fromLocal8Bit(argv[1]))
+        && pyt::RequestChannel::send(pyt::openBankRequest(QString::fromLocal8Bit(argv[1])), pyt::requestChannelName(), 1000))
+        return 0;
     pyt::AppState &state = pyt::appState();
 
     // Held until the process ends; a second process on a local bank stops at the first show.
@@ -79,7 +84,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     pyt::bank::TFrData FrData(state);
-    state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
+    state.HelpFile = pyt::shippedFolder() + QStringLiteral("/help/index.html");
 
     // The selection with the tag letters of the command line, applied once the bank is open.
     struct ProgramParts : pyt::MainWindowParts {

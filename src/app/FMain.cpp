@@ -6,6 +6,7 @@
 #include "app/MainRules.h"
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
+#include "platform/HelpPages.h"
 #include "app/Settings.h"
 #include "app/WindowPlaces.h"
 #include "bank/FData.h"
@@ -160,7 +161,7 @@ void TFrmMain::FormShow()
     closeSplash();
     setAcceptDrops(true);
     // The spell check needs its dictionaries beside the program.
-    const bool spelling = !QDir(executableFolder() + QStringLiteral("/Dictionaries"))
+    const bool spelling = !QDir(shippedFolder() + QStringLiteral("/Dictionaries"))
                                .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
     Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
     Sprawdpisowni1->setVisible(spelling);
@@ -216,11 +217,7 @@ void TFrmMain::PokazFormCzekaj(const QString &text)
 
 void TFrmMain::openHelp(int context)
 {
-    // The help pages lie beside the program: the contents, or the page of a context number.
-    const QString page = executableFolder() + QStringLiteral("/help/")
-        + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        Prompter::current().notice(mainmsg::NotAvailable);
+    showHelpPage(context);
 }
 
 void TFrmMain::notAvailable()

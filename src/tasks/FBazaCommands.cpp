@@ -3,6 +3,7 @@
 #include "FBaza.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
+#include "platform/HelpPages.h"
 #include "platform/Prompter.h"
 #include "rtf/TextDocumentBridge.h"
 #include "rtf/Writer.h"
@@ -104,7 +105,8 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
-    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolSpellCheck})
+    on(ToolPomoc, [] { showHelpPage(200); });
+    for (QAction *a : {ToolCzytaj, ToolSpellCheck})
         on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{

@@ -68,7 +68,7 @@ void TFrmBTest::guarded(const std::function<void()> &command)
 
 void TFrmBTest::notYet()
 {
-    Prompter::current().notice(HelpNotAvailable);
+    Prompter::current().notice(QStringLiteral("Ta część programu nie jest jeszcze dostępna."));
 }
 
 void TFrmBTest::connectCommands()
@@ -80,10 +80,7 @@ void TFrmBTest::connectCommands()
         connect(b, &QAbstractButton::clicked, this, [this, f] { guarded(f); });
     };
     on(ToolButton1, [this] { close(); });
-    on(ToolButton2, [this] {
-        if (!openHelpPage(400))
-            notYet();
-    });
+    on(ToolButton2, [] { showHelpPage(400); });
     on(ToolButton3, [this] { fileCommands().SpeedotworzClick(); });
     on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });

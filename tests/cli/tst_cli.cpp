@@ -165,6 +165,33 @@ private Q_SLOTS:
         QCOMPARE(tried, offered);
     }
 
+    // Every command answers --help with its usage, and the manual page, made from the same table,
+    // names every command and is read by groff without a warning.
+    void commandHelpAndManual()
+    {
+        const Run h = cli({"--help"});
+        static const QRegularExpression usage("^  (\\S+)", QRegularExpression::MultilineOption);
+        const Run man = cli({"--man"});
+        QCOMPARE(man.code, 0);
+        for (auto it = usage.globalMatch(h.out); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            const Run c = cli({name, "--help"});
+            QCOMPARE(c.code, 0);
+            QVERIFY2(c.out.startsWith("Użycie: pytalnik-cli " + name + " "), qPrintable(c.out));
+            QVERIFY2(man.out.contains("\\fB" + QString(name).replace("-", "\\-") + " "), qPrintable(name));
+        }
+        QProcess groff;
+        groff.start("groff", {"-man", "-Tutf8", "-ww", "-K", "utf8"});
+        QVERIFY(groff.waitForStarted());
+        groff.write(man.out.toUtf8());
+        groff.closeWriteChannel();
+        QVERIFY(groff.waitForFinished());
+        QCOMPARE(groff.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(groff.readAllStandardError()), QString());
+        const QString page = QString::fromUtf8(groff.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+        QVERIFY2(page.contains("KOD WYJŚCIA") && page.contains("pytalnik-cli --version"), qPrintable(page));
+    }
+
     // --force replaces an existing file on purpose.
     void forceReplaces_data()
     {
