@@ -2,11 +2,13 @@
 // documents of the versions and the key files), and test-summary: the test's summary.
 #include "CliBank.h"
 #include "CliCommand.h"
+#include "CliCriteria.h"
 #include "bank/BankSession.h"
 #include "bank/FData.h"
 #include "fb/Firebird.h"
 #include "platform/Prompter.h"
 #include "print/BankRender.h"
+#include "testbuild/SpecialOutputs.h"
 #include "testbuild/TestSummary.h"
 #include "testbuild/TestWriter.h"
 #include <QDir>
@@ -19,7 +21,8 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "documents BANK --ids ID,ID,... --schema NAZWA [--versions V] [--author A] [--comments] [--cards] "
-    "[--seed S] [--by-type] [--shuffle] [--balance] [--random-first] [--yes] FOLDER/NAZWA.Schemat_testu");
+    "[--seed S] [--by-type] [--shuffle] [--balance] [--random-first] [--yes] FOLDER/NAZWA.Schemat_testu | "
+    "documents BANK --all-tasks --schema NAZWA [--criteria PLIK.json] [--order \"ORDER BY …\"] [--yes] PLIK.rtf");
 const QString kSummaryUsage = QStringLiteral("test-summary BANK --ids ID,ID,... [--levels NAZWA] [--standards NAZWA]");
 
 std::optional<QList<int>> parseIds(const QString &text)
@@ -56,8 +59,58 @@ struct CliHost : TestWriterHost {
     std::optional<print::UstawieniaWydruku> printSchema() override { return schema; }
 };
 
+// Every task of the selection in one document, as the special output "Wszystkie zadania do RTF".
+int runAllTasks(QStringList args)
+{
+    const QString schemaName = cli::takeOption(args, QStringLiteral("--schema"));
+    const QString criteria = cli::takeOption(args, QStringLiteral("--criteria"));
+    const QString order = cli::takeOption(args, QStringLiteral("--order"), QString::fromUtf8(specialmsg::kDefaultOrder));
+    const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
+    if (args.size() != 2 || schemaName.isEmpty()) {
+        cli::err(QStringLiteral("Użycie: pytalnik-cli ") + kUsage);
+        return 2;
+    }
+    const QString out = QFileInfo(args.at(1)).absoluteFilePath();
+    if (!yes && QFileInfo::exists(out)) {
+        cli::err(QStringLiteral("Pliki testu już istnieją i nie zostaną zastąpione (aby je zastąpić, dodaj --yes):\n") + out);
+        return 1;
+    }
+    bank::BankSession s;
+    bank::TFrData data(s);
+    if (!cli::openBank(data, s, args.first()))
+        return 1;
+    int code = 1;
+    try {
+        auto source = [&data]() -> fb::Transaction & { return data.database().transaction(); };
+        const auto schema = print::schemaByName(source(), schemaName);
+        if (!schema) {
+            cli::err(QStringLiteral("Nie ma schematu wydruku o nazwie: %1\nSchematy w bazie: %2")
+                         .arg(schemaName, print::schemaNames(source()).join(QStringLiteral(", "))));
+        } else if (criteria.isEmpty() || cli::applyCriteriaFile(data, criteria)) {
+            AllTasksRequest req;
+            req.taskStatement = data.QueryZB->selectSQL();
+            req.settings = *schema;
+            req.path = out;
+            req.orderLine = order;
+            TestDialogs dialogs;
+            TestWriterHost host;
+            if (WszystkieDoRTF(source, req, dialogs, [](const QString &) { return QDir::currentPath(); }, host)) {
+                cli::out(out + QLatin1Char('\n'));
+                code = 0;
+            }
+        }
+    } catch (const UserError &e) {
+        cli::err(e.text());
+        code = 1;
+    }
+    data.ZamknijBazy();
+    return code;
+}
+
 int run(QStringList args)
 {
+    if (cli::takeFlag(args, QStringLiteral("--all-tasks")))
+        return runAllTasks(args);
     const QString idsText = cli::takeOption(args, QStringLiteral("--ids"));
     const QString schemaName = cli::takeOption(args, QStringLiteral("--schema"));
     const QString versionsText = cli::takeOption(args, QStringLiteral("--versions"), QStringLiteral("1"));

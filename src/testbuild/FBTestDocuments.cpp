@@ -13,6 +13,8 @@
 #include "testbuild/TestDocuments.h"
 #include "testbuild/TestSummary.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>

@@ -132,6 +132,8 @@ struct TestDocuments::Data {
     QHash<int, Group> groups;
     QList<int> typeOrder;  // TypyWTescie
     QHash<QString, rtf::Document> files;  // the introduction and the second file, read once
+    QHash<QByteArray, rtf::Document> texts;  // the task texts, parsed once for every version
+    QHash<QByteArray, rtf::Document> pieces;  // group introductions and answer schemas
 };
 
 TestDocuments::TestDocuments(CurrentTest &test, TransactionSource transaction, const print::UstawieniaWydruku &settings,
@@ -228,11 +230,15 @@ void TestDocuments::appendLine(rtf::Document &doc, const QString &text, const rt
 
 void TestDocuments::appendRtf(rtf::Document &doc, const QByteArray &rtfText) const
 {
-    rtf::Document piece = rtf::read(rtfText);
-    // A stored text ends with its own paragraph mark: the piece ends where its text ends.
-    while (piece.paragraphs().size() > 1 && piece.paragraphs().last().runs.isEmpty())
-        piece.remove(piece.length() - 1, 1);
-    doc.insert(doc.length(), piece);
+    auto it = m_data->pieces.constFind(rtfText);
+    if (it == m_data->pieces.cend()) {
+        rtf::Document piece = rtf::read(rtfText);
+        // A stored text ends with its own paragraph mark: the piece ends where its text ends.
+        while (piece.paragraphs().size() > 1 && piece.paragraphs().last().runs.isEmpty())
+            piece.remove(piece.length() - 1, 1);
+        it = m_data->pieces.insert(rtfText, piece);
+    }
+    doc.insert(doc.length(), *it);
     doc.appendParagraph(doc.formatAt(doc.length()), rtf::ParaFormat{});
 }
 
@@ -301,6 +307,7 @@ std::optional<rtf::Document> TestDocuments::build(int j, bool author)
     r.DataDoPrezentacji = m_options.DataDoPrezentacji;
     r.InnyNizWord2016 = m_options.InnyNizWord2016;
     r.IgnorujBrakStatystyk = m_ignoreStatistics;
+    r.Teksty = &m_data->texts;
     const ScopeGuard keep([&] { m_ignoreStatistics = r.IgnorujBrakStatystyk; });
 
     rtf::Document doc;

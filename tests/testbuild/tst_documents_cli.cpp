@@ -97,6 +97,26 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
     }
 
+    void allTasks()
+    {
+        const QString out = path(QStringLiteral("wszystkie.rtf"));
+        auto r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--all-tasks"), QStringLiteral("--schema"),
+                         QStringLiteral("Zwykły A4"), QStringLiteral("--order"), QStringLiteral("ORDER BY X.ID DESC"), out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString t = rtf::plainText(f.readAll());
+        // Every task of the bank with its key and ID, in the order given.
+        for (int id = 1; id <= 30; ++id)
+            QVERIFY2(t.contains(QStringLiteral("<%1> ").arg(id)), qPrintable(QString::number(id)));
+        QVERIFY(t.indexOf(QStringLiteral("<30> ")) < t.indexOf(QStringLiteral("<1> ")));
+        r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--all-tasks"), QStringLiteral("--schema"),
+                    QStringLiteral("Zwykły A4"), QStringLiteral("--order"), QStringLiteral("ORDER BY X.ID; DELETE FROM ZADANIA"),
+                    QStringLiteral("--yes"), out});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Nieprawidłowy porządek sortowania")), qPrintable(r.err));
+    }
+
     void summary()
     {
         const auto r = runCli({QStringLiteral("test-summary"), m_bank, QStringLiteral("--ids"), QStringLiteral("3,9,21")});

@@ -4,6 +4,7 @@
 #include "CurrentTestFixture.h"
 #include "rtf/Reader.h"
 #include "testbuild/FBTest.h"
+#include "testbuild/FPostep.h"
 #include "testbuild/FPodsumowanie.h"
 #include "testbuild/TestSummary.h"
 #include <QAction>
@@ -214,9 +215,8 @@ void TstDocumentsWindow::summaryWindow()
     QCOMPARE(expected.last(), QStringLiteral("****************"));
     QCOMPARE(expected.at(expected.size() - 2), QStringLiteral("W teście nie ma zadań z przypisaną grupą"));
     QCOMPARE(s->Memo1->textCursor().position(), 0);
-    const QString shot = qEnvironmentVariable("PYTALNIK_SOURCE_DIR") + QStringLiteral("/docs/test-summary.png");
-    if (QFileInfo(shot).dir().exists())
-        s->grab().save(shot);
+    if (qEnvironmentVariableIsSet("PYTALNIK_SHOTS"))
+        s->grab().save(qEnvironmentVariable("PYTALNIK_SOURCE_DIR") + QStringLiteral("/docs/test-summary.png"));
     // A second press replaces the window; an empty test opens none.
     QPointer<QWidget> first = w->FrmPodsumowanie;
     w->ToolButton9->trigger();
