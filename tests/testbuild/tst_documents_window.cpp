@@ -215,8 +215,11 @@ void TstDocumentsWindow::summaryWindow()
     QCOMPARE(expected.last(), QStringLiteral("****************"));
     QCOMPARE(expected.at(expected.size() - 2), QStringLiteral("W teście nie ma zadań z przypisaną grupą"));
     QCOMPARE(s->Memo1->textCursor().position(), 0);
-    if (qEnvironmentVariableIsSet("PYTALNIK_SHOTS"))
+    if (qEnvironmentVariableIsSet("PYTALNIK_SHOTS")) {
+        s->resize(440, 560);
         s->grab().save(qEnvironmentVariable("PYTALNIK_SOURCE_DIR") + QStringLiteral("/docs/test-summary.png"));
+        s->resize(s->sizeHint());
+    }
     // A second press replaces the window; an empty test opens none.
     QPointer<QWidget> first = w->FrmPodsumowanie;
     w->ToolButton9->trigger();

@@ -96,7 +96,7 @@ void TstTestDocuments::groups()
     // The group's picture follows its introduction, before its first task.
     const QString raw = d->text();
     const qsizetype pic = raw.indexOf(QChar(rtf::PictureChar), raw.indexOf(QStringLiteral("Wstep grupy trzech")));
-    QVERIFY(pic > 0 && pic < raw.indexOf(QStringLiteral("Pytanie 30")));
+    QVERIFY(pic > 0 && pic < raw.indexOf(QStringLiteral("Pytanie 304")));
     QCOMPARE(d->formatAt(int(raw.indexOf(QStringLiteral(" **Koniec")) + 3)).color, QColor(Qt::black));
 }
 

@@ -142,7 +142,7 @@ void TstTestWriter::checks_data()
     QTest::newRow("schemas by type, No") << "bytype" << L{pyt::No} << QStringList{byType} << false;
     QTest::newRow("schemas by type, Yes") << "bytype" << L{pyt::Yes} << QStringList{byType, "Pliki testu zapisane"} << true;
     QTest::newRow("orders against bank, No") << "fixed" << L{pyt::No} << QStringList{orders} << false;
-    QTest::newRow("both questions, No and No") << "both" << L{pyt::Yes, pyt::No} << QStringList{byType, orders} << false;
+    QTest::newRow("both questions, Yes then No") << "both" << L{pyt::Yes, pyt::No} << QStringList{byType, orders} << false;
     QTest::newRow("both questions, first No") << "both" << L{pyt::No} << QStringList{byType} << false;
 }
 
