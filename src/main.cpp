@@ -1,10 +1,11 @@
 // Pytalnik Mini 4, the desktop program.
 #include "app/AppState.h"
+#include "app/BackupParts.h"
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
 #include "app/MainRules.h"
-#include "app/MainWindowParts.h"
+#include "app/MainUpdates.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
 #include "app/TerminationSignals.h"
@@ -87,21 +88,27 @@ int main(int argc, char **argv)
     state.HelpFile = pyt::shippedFolder() + QStringLiteral("/help/index.html");
 
     // The selection with the tag letters of the command line, applied once the bank is open.
-    struct ProgramParts : pyt::MainWindowParts {
+    struct ProgramParts : pyt::BackupParts {
         TFrmMain *main = nullptr;
         pyt::bank::TFrData &data;
-        explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
+        explicit ProgramParts(pyt::bank::TFrData &d) : BackupParts(d, pyt::appState()), data(d) {}
         void runStartupSelection() override
         {
             if (main && data.QueryZB->isOpen())
                 if (TFrmBazSel *w = main->openSelection())
                     w->SpeedSelClick();
         }
+        pyt::MainUpdates updates;
+        void startAutomaticUpdateCheck() override { updates.startAutomatic(); }
+        void startManualUpdateCheck() override { updates.startManual(); }
+        void closeUpdateWindow() override { updates.closeWindow(); }
     } parts(FrData);  // outlives the main window
     TFrmMain FrmMain;
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
     parts.main = &FrmMain;
+    parts.setMainWindow(&FrmMain);
+    parts.updates.attach(&FrmMain);
     FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.

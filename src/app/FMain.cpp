@@ -49,7 +49,14 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     TimerBackup = new QTimer(this);
-    connect(TimerBackup, &QTimer::timeout, this, [this] { m_parts->temporaryCopyTick(); });
+    connect(TimerBackup, &QTimer::timeout, this, [this] {
+        // An interval of 0 means no temporary copies: a 0 ms timer would fire without end.
+        if (TimerBackup->interval() <= 0) {
+            TimerBackup->stop();
+            return;
+        }
+        m_parts->temporaryCopyTick();
+    });
     m_ddeRetry = new QTimer(this);
     m_ddeRetry->setSingleShot(true);
     m_ddeRetry->setInterval(100);
@@ -160,11 +167,6 @@ void TFrmMain::FormShow()
         m_parts->startAutomaticUpdateCheck();
     closeSplash();
     setAcceptDrops(true);
-    // The spell check needs its dictionaries beside the program.
-    const bool spelling = !QDir(shippedFolder() + QStringLiteral("/Dictionaries"))
-                               .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
-    Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
-    Sprawdpisowni1->setVisible(spelling);
     s.TempCopyDue = false;
     if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*"))
         m_parts->runStartupSelection();
@@ -279,6 +281,22 @@ void TFrmMain::connectCommands()
         if (TFrmBaza *e = openTaskEditor())
             e->ToolStatystyka->trigger();
     });
+    on(Sprawdpisowni1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolSpellCheck->trigger();
+    });
+    on(SprawdzWybrane1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->spellCheckSelection();
+    });
+    on(Wybrsownika1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->chooseSpellDictionary();
+    });
+    on(Edycjaswdodanych1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->editSpellWords();
+    });
     on(Szukajpodobnych1, [this] {
         if (TFrmBaza *e = openTaskEditor())
             e->ToolPodobne->trigger();
@@ -312,10 +330,13 @@ void TFrmMain::connectCommands()
     // The windows these open come with later releases; until then they say so.
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
-    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+    on(Wykonajkopibazy1, [this] { m_parts->backupOnDemand(); });
+    on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
+    on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
+    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1, ImportujPytalnikstarejwersji1,
+                       WykonajplikiRAWdoredystrybucji1, cm_zpliku})
         on(a, &TFrmMain::notAvailable);
+    on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }
 
 // ---- dropped files ----
@@ -367,6 +388,7 @@ void TFrmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_parts->closeUpdateWindow();
     storeGeometryAndSettings();
     m_closingDone = true;
     e->accept();

@@ -1,6 +1,7 @@
 // The task editor's commands: editing the texts and the classification, the navigator, the
 // searches, the clone, pictures and history, closing.
 #include "FBaza.h"
+#include "import/FCzytaj.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
 #include "platform/HelpPages.h"
@@ -34,7 +35,6 @@ using pyt::bank::Dataset;
 
 namespace {
 const QString kCaption = QStringLiteral("Pytalnik");
-const QString kNotYet = QStringLiteral("To polecenie będzie dostępne w jednym z kolejnych wydań programu.");
 }
 
 void TFrmBaza::run(const std::function<void()> &command)
@@ -53,7 +53,6 @@ void TFrmBaza::connectCommands()
 {
     auto on = [this](QAction *a, std::function<void()> f) { connect(a, &QAction::triggered, this, [this, f] { run(f); }); };
     auto click = [this](QPushButton *b, std::function<void()> f) { connect(b, &QPushButton::clicked, this, [this, f] { run(f); }); };
-    auto notYet = [] { Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true}); };
     Dataset &q = *m_data.QueryZB;
 
     m_textMenu = new RichTextMenu(this, rtf::defaultTaskFormat(), [this](const std::function<void()> &f) { run(f); });
@@ -105,9 +104,9 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
+    on(ToolSpellCheck, [this] { ToolSpellCheckClick(); });
     on(ToolPomoc, [] { showHelpPage(200); });
-    for (QAction *a : {ToolCzytaj, ToolSpellCheck})
-        on(a, notYet);
+    on(ToolCzytaj, [this] { openTextImport(); });
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
         {SpeedTypy, tasks::ListKind::Types},         {SpeedListaPoziomy, tasks::ListKind::Levels},
@@ -388,6 +387,40 @@ bool TFrmBaza::startImport(tasks::ImportSource &source)
     showImportButtons();
     refresh();
     return started;
+}
+
+bool TFrmBaza::UsunSelekcje()
+{
+    return tasks::UsunSelekcje(taskData(), *m_host);
+}
+
+// The file is tried before the import window opens; an open import window is closed first when
+// the user agrees.
+void TFrmBaza::openTextImport()
+{
+    if (TFrmCzytaj *w = TFrmCzytaj::current()) {
+        w->showNormal();
+        w->raise();
+        if (Prompter::current().show({kCaption, QStringLiteral("Masz już otwarty plik danych. Zamknąć i otworzyć nowy?"), Icon::Question,
+                                      Yes | No, Yes, true})
+            != Yes)
+            return;
+        if (!w->close())
+            return;
+    }
+    FileDialog d;
+    d.mode = FileDialog::Open;
+    d.caption = QStringLiteral("Otwórz plik tekstowy z zadaniami");
+    d.filter = QStringLiteral("Text(*.TXT);;Lista(*.CSV);;Wszystkie(*.*)");
+    const QString file = Prompter::current().chooseFile(d);
+    if (file.isEmpty())
+        return;
+    const import::ImportFile f = import::readImportFile(file);
+    if (!f.error.isEmpty()) {
+        Prompter::current().show({kCaption, f.error, Icon::Error, Ok, Ok, true});
+        return;
+    }
+    TFrmCzytaj::open(file, this, parentWidget());
 }
 
 void TFrmBaza::endImport()

@@ -3,6 +3,7 @@
 #include "FBTest.h"
 #include "ChartRule.h"
 #include "TestClones.h"
+#include "TestExportCommand.h"
 #include "platform/ScopeGuard.h"
 #include "FPostep.h"
 #include "Statpotw.h"
@@ -31,6 +32,29 @@
 
 using namespace pyt;
 using namespace pyt::testbuild;
+
+namespace {
+// The key-only generation after an export: the task row stored first, the window's views and
+// progress.
+class ExportWriterHost : public TestWriterHost {
+public:
+    ExportWriterHost(CurrentTestHost &window, bank::Dataset &tasks) : m_window(window), m_tasks(tasks) {}
+    void storeTaskRow() override
+    {
+        if (m_tasks.editing())
+            m_tasks.post();
+    }
+    void WstrzymajWidoki() override { m_window.WstrzymajWidoki(); }
+    void WznowWidoki() override { m_window.WznowWidoki(); }
+    void PokazPostep(const QString &caption, int maximum) override { m_window.PokazPostep(caption, maximum); }
+    void setProgress(int position) override { m_window.setProgress(position); }
+    void closeProgress() override { m_window.closeProgress(); }
+
+private:
+    CurrentTestHost &m_window;
+    bank::Dataset &m_tasks;
+};
+}
 
 QColor TFrmBTest::todoColour()
 {
@@ -85,8 +109,23 @@ void TFrmBTest::connectCommands()
     on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
     on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
-    // The exports and the spell check come with later releases; until then they say so.
-    for (QAction *a : {EksportAiken, EksportQuizizz, ToolSpellTest})
+    // The exports; the spell check comes with a later release and says so until then.
+    for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz}})
+        on(item, [this, format] {
+            ExportWriterHost host(*this, *m_data.QueryZB);
+            ExportRun run{*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),
+                          [this](const QString &folder) { return m_host->InicjujDialog(folder); }, keyListsOf(m_data), &host};
+            run.waiting = [this](bool on) {
+                if (on)
+                    showWaitingText(QStringLiteral("Pytalnik"), QString::fromUtf8(exportmsg::kWait));
+                else
+                    closeWaiting();
+            };
+            BudujPlikMoodle(format, run);
+            m_model->refresh();
+            RysujSlupki(1);
+        });
+    for (QAction *a : {ToolSpellTest})
         on(a, [this] { notYet(); });
     connectDocuments();
     on(ToolButton6, [this] { m_test->Wyczysc(); });
@@ -387,16 +426,21 @@ bool TFrmBTest::selectionWindowOpen() const
 
 void TFrmBTest::showWaiting()
 {
+    showWaitingText(QString::fromUtf8(testmsg::kWaitingCaption), QString::fromUtf8(testmsg::kWaitingText));
+}
+
+void TFrmBTest::showWaitingText(const QString &caption, const QString &message)
+{
     delete FormCzekaj;
     auto *w = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
     w->setObjectName(QStringLiteral("FormCzekaj"));
-    w->setWindowTitle(QString::fromUtf8(testmsg::kWaitingCaption));
+    w->setWindowTitle(caption);
     w->setFixedSize(200, 50);
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Qt::yellow);
     w->setPalette(p);
-    auto *text = new QLabel(QString::fromUtf8(testmsg::kWaitingText), w);
+    auto *text = new QLabel(message, w);
     text->move(10, 5);
     text->adjustSize();
     w->move(frameGeometry().topLeft());
