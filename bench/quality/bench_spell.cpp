@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using namespace pyt;
@@ -126,8 +127,13 @@ int main(int argc, char **argv)
     speller.load(dictionary);
     std::printf("dictionary %s loaded in %.2f s\n", qPrintable(dictionary.name), t.elapsed() / 1000.0);
     t.start();
+    const std::clock_t cpu = std::clock();
     const SpellReport r = checkTasks(bank.tasks, speller);
     const double checkSeconds = t.elapsed() / 1000.0;
+    const double checkCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    t.start();
+    checkTasks(bank.tasks, speller);
+    std::printf("the same check again, every word judged already: %.2f s\n", t.elapsed() / 1000.0);
     QSet<QString> reported;
     for (const SpellFinding &f : r.findings)
         for (const QString &w : f.words)
@@ -141,9 +147,9 @@ int main(int argc, char **argv)
     int caught = 0;
     for (const QString &w : std::as_const(typos))
         caught += reported.contains(w) ? 1 : 0;
-    std::printf("checked %d tasks in %.2f s (goal <= 2 s): %d with unknown words; untouched words reported: %d; "
-                "typos caught: %d of %d (%.1f %%)\n",
-                r.tasks, checkSeconds, r.withErrors, untouched, caught, int(typos.size()), 100.0 * caught / std::max<qsizetype>(1, typos.size()));
+    std::printf("checked %d tasks in %.2f s, %.2f s of processor time (goal <= 2 s): %d with unknown words; "
+                "untouched words reported: %d; typos caught: %d of %d (%.1f %%)\n",
+                r.tasks, checkSeconds, checkCpu, r.withErrors, untouched, caught, int(typos.size()), 100.0 * caught / std::max<qsizetype>(1, typos.size()));
 
     // The library's own suggestions.
     THunspell raw;

@@ -334,9 +334,9 @@ void TFrmMain::connectCommands()
     on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
     on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
     connectNetworkCommands();
-    for (QAction *a : {ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawddostpnoaktualizacji1})
+    for (QAction *a : {ImportujPytalnikstarejwersji1, WykonajplikiRAWdoredystrybucji1, cm_zpliku})
         on(a, &TFrmMain::notAvailable);
+    on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }
 
 // ---- dropped files ----
@@ -388,6 +388,7 @@ void TFrmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_parts->closeUpdateWindow();
     storeGeometryAndSettings();
     m_closingDone = true;
     e->accept();

@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -409,11 +408,8 @@ void TFrmMain::ZamknijProgram()
         m_parts->closeUpdateWindow();
         storeGeometryAndSettings();
         runClosingHousekeeping();
-        const QString installer = appState().PendingInstaller;
-        if (!installer.isEmpty()) {
-            const QStringList args = installerArguments(executableFolder());
-            m_parts->startInstaller(installer, args);
-        }
+        if (!appState().PendingInstaller.isEmpty())
+            m_parts->openInstallerFolder(appState().PendingInstaller);
     } catch (...) {
         // An error while closing ends the program all the same.
     }

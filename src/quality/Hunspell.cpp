@@ -1,4 +1,5 @@
 #include "Hunspell.h"
+#include "platform/Ansi.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -111,6 +112,8 @@ void THunspell::LoadDictionary(const QString &dictionaryFile, const QString &aff
     m_encodingSupported = !m_converterName.isEmpty() || m_codePage == kSystemCodePage;
     if (m_converterName.isEmpty())
         m_converterName = "windows-1250";
+    m_encoder.emplace(m_converterName.constData(), QStringConverter::Flag::Stateless);
+    m_decoder.emplace(m_converterName.constData(), QStringConverter::Flag::Stateless);
 }
 
 Hunhandle *THunspell::Handle() const
@@ -120,12 +123,21 @@ Hunhandle *THunspell::Handle() const
     return m_handle;
 }
 
+namespace {
+QByteArray toAnsiBytes(const QString &word)
+{
+    return toAnsi(word);
+}
+}
+
 QByteArray THunspell::encode(const QString &word, Conversion mode) const
 {
     if (m_codePage == 65001)
         return word.toUtf8();
-    QStringEncoder enc(m_converterName.constData(), QStringConverter::Flag::Stateless);
-    QStringDecoder dec(m_converterName.constData(), QStringConverter::Flag::Stateless);
+    if (!m_encoder)
+        return toAnsiBytes(word);
+    QStringEncoder &enc = *m_encoder;
+    QStringDecoder &dec = *m_decoder;
     QByteArray bytes = enc.encode(word);
     if (QString(dec.decode(bytes)) == word)
         return bytes;
@@ -158,8 +170,9 @@ QString THunspell::decode(const char *bytes) const
 {
     if (m_codePage == 65001)
         return QString::fromUtf8(bytes);
-    QStringDecoder dec(m_converterName.constData(), QStringConverter::Flag::Stateless);
-    return dec.decode(QByteArrayView(bytes));
+    if (!m_decoder)
+        return fromAnsi(QByteArrayView(bytes));
+    return m_decoder->decode(QByteArrayView(bytes));
 }
 
 bool THunspell::HasIncompatibleChar(const QString &word) const

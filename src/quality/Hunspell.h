@@ -12,7 +12,10 @@
 #include "platform/Prompter.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
+#include <optional>
 
 struct Hunhandle;
 
@@ -89,6 +92,9 @@ private:
     QByteArray m_converterName;  // the name Qt's converters know
     quint16 m_codePage = kSystemCodePage;
     bool m_encodingSupported = true;
+    // The dictionary's converters, made once (stateless, so they can be reused).
+    mutable std::optional<QStringEncoder> m_encoder;
+    mutable std::optional<QStringDecoder> m_decoder;
 };
 
 }

@@ -61,13 +61,7 @@ void Speller::installLoaded(const SpellDictionary &dictionary, std::unique_ptr<T
     m_judged.clear();
     m_suggested.clear();
     m_asked.clear();
-    const int generation = ++m_generation;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, generation, d = dictionary] {
-        try {
-            w->load(generation, d.dic, d.aff);
-        } catch (const EHunspellError &) {
-        }
-    }, Qt::QueuedConnection);
+    ++m_generation;  // the suggestions' handle follows when suggestions are first asked for
     // The personal words are known to the new dictionary as well.
     for (const QString &word : m_added.words())
         addToLibrary(word);
@@ -110,12 +104,10 @@ bool Speller::isKnown(const QString &word)
 {
     if (!m_main)
         return true;
-    if (m_added.contains(word))
-        return true;
     const auto it = m_judged.constFind(word);
     if (it != m_judged.cend())
         return it.value();
-    const bool known = m_main->IsSpeltCorrectly(word);
+    const bool known = m_added.contains(word) || m_main->IsSpeltCorrectly(word);
     m_judged.insert(word, known);
     return known;
 }
@@ -123,7 +115,7 @@ bool Speller::isKnown(const QString &word)
 QStringList Speller::unknownWords(QStringView text)
 {
     QStringList out;
-    for (const WordSpan &w : wordsOf(text)) {
+    for (WordSpan w = nextWord(text, 0); w.length; w = nextWord(text, w.start + w.length)) {
         const QString word = text.mid(w.start, w.length).toString();
         if (!isKnown(word) && !out.contains(word))
             out << word;
@@ -152,6 +144,13 @@ void Speller::addToLibrary(const QString &word)
     } catch (const EHunspellError &) {
         return;  // a word the dictionary's code page cannot hold stays only in the list
     }
+    addToWorker(word);
+}
+
+void Speller::addToWorker(const QString &word)
+{
+    if (m_workerGeneration != m_generation)
+        return;  // the worker's handle, when it comes, gets every word of the list
     QMetaObject::invokeMethod(m_worker, [w = m_worker, word] {
         try {
             w->add(word);
@@ -160,18 +159,28 @@ void Speller::addToLibrary(const QString &word)
     }, Qt::QueuedConnection);
 }
 
+void Speller::startWorker()
+{
+    if (m_workerGeneration == m_generation || !m_main)
+        return;
+    m_workerGeneration = m_generation;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, generation = m_generation, d = m_dictionary] {
+        try {
+            w->load(generation, d.dic, d.aff);
+        } catch (const EHunspellError &) {
+        }
+    }, Qt::QueuedConnection);
+    for (const QString &word : m_added.words())
+        addToWorker(word);
+}
+
 void Speller::addWord(const QString &word)
 {
     m_added.append(word);
-    m_judged.remove(word);
+    m_judged.clear();  // the memo holds the list's judgement too, whatever the letter case
     if (m_main) {
         m_main->AddCustomWord(word);
-        QMetaObject::invokeMethod(m_worker, [w = m_worker, word] {
-            try {
-                w->add(word);
-            } catch (const EHunspellError &) {
-            }
-        }, Qt::QueuedConnection);
+        addToWorker(word);
     }
     Q_EMIT wordsChanged();
 }
@@ -207,6 +216,7 @@ QStringList Speller::suggestionsNow(const QString &word)
 
 void Speller::requestSuggestions(const QStringList &words)
 {
+    startWorker();
     for (const QString &word : words) {
         if (m_asked.contains(word) || m_suggested.contains(word))
             continue;

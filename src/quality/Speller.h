@@ -9,8 +9,9 @@
 //   s.requestSuggestions({"wartośc"});              // later suggestionsReady("wartośc", {"wartość", …})
 //
 // Suggestions are slow (a tenth of a second a word), so they are worked out on a thread of their
-// own with a second handle of the dictionary, each word once; the caller asks ahead for the words
-// it will show next and never waits. Words added go to both handles.
+// own with a second handle of the dictionary (made when suggestions are first asked for), each word
+// once; the caller asks ahead for the words it will show next and never waits. Words added go to
+// both handles.
 #include "quality/Hunspell.h"
 #include "quality/SpellDictionaries.h"
 #include "quality/SpellWords.h"
@@ -77,6 +78,8 @@ private:
     void installLoaded(const SpellDictionary &dictionary, std::unique_ptr<THunspell> main);
     void received(int generation, const QString &word, const QStringList &list);
     void addToLibrary(const QString &word);
+    void addToWorker(const QString &word);
+    void startWorker();  // the suggestions' handle of the loaded dictionary, made on first use
 
     SpellDictionary m_dictionary;
     std::unique_ptr<THunspell> m_main;
@@ -88,6 +91,7 @@ private:
     QThread *m_thread = nullptr;
     SuggestWorker *m_worker = nullptr;
     int m_generation = 0;
+    int m_workerGeneration = 0;  // the dictionary the worker's handle holds
     int m_loading = 0;
     int m_loadTicket = 0;
     SpellDictionary m_pending;  // of the load running
@@ -107,6 +111,7 @@ Q_SIGNALS:
 private:
     std::unique_ptr<THunspell> m_h;
     int m_generation = 0;
+    int m_workerGeneration = 0;  // the dictionary the worker's handle holds
 };
 
 }

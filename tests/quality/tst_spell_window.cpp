@@ -428,6 +428,16 @@ private Q_SLOTS:
     {
         QFile::remove(quality::personalWordFile(QStringLiteral("pl_PL")));
         {
+            // "Edytuj" before any word was added makes the file and opens it.
+            ScriptedPrompter p;
+            TFrmBaza *e = editorOn(8);
+            e->editSpellWords();
+            QVERIFY(e->spellWindow()->personalListWindow());
+            QVERIFY(QFile::exists(quality::personalWordFile(QStringLiteral("pl_PL"))));
+            QCOMPARE(p.texts().join(" | "), QString());
+            closeEditor();
+        }
+        {
             ScriptedPrompter p;
             ModalDriver d;
             d.on<TFrmSpellChk>([&](TFrmSpellChk *w) { w->ButDodajSlowo->click(); });
