@@ -258,6 +258,8 @@ void TFrmMain::connectCommands()
     on(SpeedPomoc, [this] { openHelp(100); });
     on(Spistreci1, [this] { openHelp(0); });
     on(cmOtwrz, &TFrmMain::cmOtwrzClick);
+    on(ImportujPytalnikstarejwersji1, [this] { ConvertOldBank(); });
+    on(WykonajplikiRAWdoredystrybucji1, &TFrmMain::WykonajplikiRAWdoredystrybucji1Click);
     on(CmNowa, &TFrmMain::CmNowaClick);
     on(UsunPusteWiersze, &TFrmMain::UsunPusteWierszeClick);
     on(KopiebezpieczestwaTMP, [this, &s] { toggle(KopiebezpieczestwaTMP, s.KopieTMP, setting::KopieTMP); });
@@ -316,8 +318,7 @@ void TFrmMain::connectCommands()
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
     for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, ImportujPytalnikstarejwersji1,
-                       WykonajplikiRAWdoredystrybucji1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 
