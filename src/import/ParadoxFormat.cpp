@@ -1,5 +1,6 @@
 #include "ParadoxFormat.h"
 #include <QtEndian>
+#include <cstring>
 #include <set>
 
 namespace pyt::import::paradox {
@@ -74,6 +75,16 @@ Header readHeader(const QByteArray &db)
     }
     if (sum != h.recordSize)
         damaged();
+    // Then a pointer to the table name and one per field, the table name (79 bytes, 261 from
+    // version 7 on) and the field names, each ending in a zero byte, all inside the header.
+    qsizetype at = fieldInfo + 2 * h.fieldCount + 4 + 4 * h.fieldCount + (h.fileVersion >= 12 ? 261 : 79);
+    for (int i = 0; i < h.fieldCount; ++i) {
+        const qsizetype end = at < h.headerSize ? db.indexOf('\0', at) : -1;
+        if (end < 0 || end >= h.headerSize)
+            damaged();
+        h.fieldNames.push_back(db.mid(at, end - at));
+        at = end + 1;
+    }
     // Every declared block must be there whole: a file cut inside a block is refused.
     if (qint64(h.headerSize) + qint64(h.fileBlocks) * h.blockSize > db.size())
         damaged();
@@ -82,6 +93,46 @@ Header readHeader(const QByteArray &db)
         damaged();
     h.recordCount = int(records);
     return h;
+}
+
+std::optional<qint64> integerValue(const char *field, int size)
+{
+    if (size != 2 && size != 4)
+        damaged();
+    quint32 x = 0;
+    for (int i = 0; i < size; ++i)
+        x = (x << 8) | quint8(field[i]);
+    if (x == 0)
+        return std::nullopt;
+    const quint32 sign = size == 2 ? 0x8000u : 0x80000000u;
+    x ^= sign;
+    return size == 2 ? qint64(qint16(quint16(x))) : qint64(qint32(x));
+}
+
+std::optional<double> numberValue(const char *field, int size)
+{
+    if (size != 8)
+        damaged();
+    quint64 x = 0;
+    for (int i = 0; i < 8; ++i)
+        x = (x << 8) | quint8(field[i]);
+    if (x == 0)
+        return std::nullopt;
+    // Positive numbers have the sign bit set; negative ones are stored with every bit inverted.
+    x = (x & 0x8000000000000000ull) ? x ^ 0x8000000000000000ull : ~x;
+    double d;
+    std::memcpy(&d, &x, 8);
+    return d;
+}
+
+std::optional<bool> logicalValue(const char *field, int size)
+{
+    if (size != 1)
+        damaged();
+    const quint8 b = quint8(field[0]);
+    if (b == 0)
+        return std::nullopt;
+    return (b & 0x7F) != 0;
 }
 
 std::vector<qsizetype> recordOffsets(const QByteArray &db, const Header &h)
