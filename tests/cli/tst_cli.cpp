@@ -35,6 +35,8 @@ const QList<Failure> &failures()
          "Plik @BANK już istnieje", {}, true},
         {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
         {"import-stats of nothing", {"import-stats", "@BANK", "@MISSING"}, "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
+        {"import-old over a bank", {"import-old", "@MISSING", "@BANK"}, "Plik @BANK już istnieje", {}, true},
+        {"write-raw of a file that is not a bank", {"write-raw", "@RTF", "@MISSING"}, "Uszkodzony plik lub brak bazy", {}},
         {"lists of a list that is none", {"lists", "@BANK", "--list", "nic"}, "Nieznana lista: nic", {}},
         {"list-edit of a topic without its section", {"list-edit", "@BANK", "--list", "tematy", "--add", "Ułamki"},
          "nowy temat wymaga --section ID", {}, true},
