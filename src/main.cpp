@@ -1,8 +1,10 @@
 // Pytalnik Mini 4, the desktop program.
 #include "app/AppState.h"
+#include "app/BackupParts.h"
 #include "app/CommandLine.h"
 #include "app/FDklr.h"
 #include "app/FMain.h"
+#include "app/MainRules.h"
 #include "app/MainWindowParts.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
@@ -56,6 +58,10 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // A bank opened from the file manager while the program runs goes to the running instance.
+    if (argc == 2 && pyt::isBankFileName(QString::fromLocal8Bit(argv[1]))
+        && pyt::RequestChannel::send(pyt::openBankRequest(QString::fromLocal8Bit(argv[1])), pyt::requestChannelName(), 1000))
+        return 0;
     pyt::AppState &state = pyt::appState();
 
     // Held until the process ends; a second process on a local bank stops at the first show.
@@ -79,13 +85,13 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     pyt::bank::TFrData FrData(state);
-    state.HelpFile = pyt::executableFolder() + QStringLiteral("/PYTALNIK4.chm");
+    state.HelpFile = pyt::shippedFolder() + QStringLiteral("/help/index.html");
 
     // The selection with the tag letters of the command line, applied once the bank is open.
-    struct ProgramParts : pyt::MainWindowParts {
+    struct ProgramParts : pyt::BackupParts {
         TFrmMain *main = nullptr;
         pyt::bank::TFrData &data;
-        explicit ProgramParts(pyt::bank::TFrData &d) : data(d) {}
+        explicit ProgramParts(pyt::bank::TFrData &d) : BackupParts(d, pyt::appState()), data(d) {}
         void runStartupSelection() override
         {
             if (main && data.QueryZB->isOpen())
@@ -97,6 +103,7 @@ int main(int argc, char **argv)
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
     parts.main = &FrmMain;
+    parts.setMainWindow(&FrmMain);
     FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.

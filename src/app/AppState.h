@@ -25,7 +25,7 @@ struct AppState : bank::BankSession {
     bool ChangedSinceTempCopy = false;
     bool TempCopyDue = false;
     int AnswerVariantsDefault = 5;
-    QString HelpFile;  // executable's folder + PYTALNIK4.chm
+    QString HelpFile;  // the help contents page among the shipped files
 
     WindowGeometry Geometry;
 

@@ -6,6 +6,7 @@
 #include "app/MainRules.h"
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
+#include "platform/HelpPages.h"
 #include "app/Settings.h"
 #include "app/WindowPlaces.h"
 #include "bank/FData.h"
@@ -48,7 +49,14 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     TimerBackup = new QTimer(this);
-    connect(TimerBackup, &QTimer::timeout, this, [this] { m_parts->temporaryCopyTick(); });
+    connect(TimerBackup, &QTimer::timeout, this, [this] {
+        // An interval of 0 means no temporary copies: a 0 ms timer would fire without end.
+        if (TimerBackup->interval() <= 0) {
+            TimerBackup->stop();
+            return;
+        }
+        m_parts->temporaryCopyTick();
+    });
     m_ddeRetry = new QTimer(this);
     m_ddeRetry->setSingleShot(true);
     m_ddeRetry->setInterval(100);
@@ -160,7 +168,7 @@ void TFrmMain::FormShow()
     closeSplash();
     setAcceptDrops(true);
     // The spell check needs its dictionaries beside the program.
-    const bool spelling = !QDir(executableFolder() + QStringLiteral("/Dictionaries"))
+    const bool spelling = !QDir(shippedFolder() + QStringLiteral("/Dictionaries"))
                                .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
     Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
     Sprawdpisowni1->setVisible(spelling);
@@ -216,11 +224,7 @@ void TFrmMain::PokazFormCzekaj(const QString &text)
 
 void TFrmMain::openHelp(int context)
 {
-    // The help pages lie beside the program: the contents, or the page of a context number.
-    const QString page = executableFolder() + QStringLiteral("/help/")
-        + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
-    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        Prompter::current().notice(mainmsg::NotAvailable);
+    showHelpPage(context);
 }
 
 void TFrmMain::notAvailable()
@@ -317,8 +321,11 @@ void TFrmMain::connectCommands()
     // The windows these open come with later releases; until then they say so.
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
+    on(Wykonajkopibazy1, [this] { m_parts->backupOnDemand(); });
+    on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
+    on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
     for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       Wykonajkopibazy1, OdtwrzbackupBazyTestu1, Cztotliwokopiitymczasowych1, cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+                       cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
         on(a, &TFrmMain::notAvailable);
 }
 

@@ -218,6 +218,9 @@ bool TFrmMain::startRequestChannel(const QString &name)
     if (!m_channel) {
         m_channel = new RequestChannel(this);
         connect(m_channel, &RequestChannel::poked, this, [this](const QString &text) {
+            const QString bank = requestedBank(text);
+            if (!bank.isEmpty())
+                return WMDropFiles({bank});  // as if dropped on the window: the same question
             try {
                 ddeiserwerPokeData(text);
             } catch (const UserError &e) {

@@ -156,8 +156,8 @@ TFrmBazSel *TFrmMain::openSelection()
         TFrmMain *w = nullptr;
         void KopiaTMP() override
         {
-            if (w && pyt::appState().TempCopyDue)
-                w->m_parts->temporaryCopyTick();
+            if (w)
+                w->m_parts->KopiaTMP();
         }
     };
     static Copies copies;

@@ -4,6 +4,8 @@
 #include "Settings.h"
 #include "platform/SettingsStore.h"
 #include <QFile>
+#include <algorithm>
+#include <limits>
 
 namespace pyt {
 
@@ -52,9 +54,12 @@ int readTmpDelay()
         v = QString::number(DefaultTmpDelay);
         writeSetting(setting::TMPDelay, v);
     }
+    // Up to 71582 minutes are stored; a Qt timer counts no further than about 24 days.
     bool ok = false;
-    const int ms = v.toInt(&ok, 10);
-    return ok ? ms : DefaultTmpDelay;
+    const qint64 ms = v.toLongLong(&ok, 10);
+    if (!ok || ms < 0)
+        return DefaultTmpDelay;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
 }
 
 void removeDownloadedInstaller()

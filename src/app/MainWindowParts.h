@@ -29,6 +29,12 @@ public:
     virtual void runStartupSelection() {}
     // One tick of the temporary-copy timer.
     virtual void temporaryCopyTick() {}
+    // The temporary copy when one is due (the selection window asks after applying a selection).
+    virtual void KopiaTMP() {}
+    // The backup commands of the menu: backup and restore on demand, the copies' interval.
+    virtual void backupOnDemand() {}
+    virtual void restoreOnDemand() {}
+    virtual void changeTempCopyInterval() {}
     // For a local bank being left: the automatic backup when due, then the temporary copy removed.
     virtual void closingHousekeeping(const QString &bankName) { Q_UNUSED(bankName); }
     // The update window is closed when it is open.

@@ -1,4 +1,8 @@
 #include "QtPrompter.h"
+#include <QAction>
+#include <QCursor>
+#include <QToolBar>
+#include <QToolTip>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -126,3 +130,26 @@ std::optional<FontChoice> QtPrompter::chooseFont(const FontChoice &initial)
     return out;
 }
 }
+
+namespace pyt {
+// A tooltip under the anchoring control (a toolbar button found by its object name), else at
+// the mouse; the title in bold above the text.
+void QtPrompter::balloon(const Balloon &b)
+{
+    QWidget *anchor = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QToolBar *bar : top->findChildren<QToolBar *>())
+            for (QAction *a : bar->actions())
+                if (a->objectName() == b.anchor && bar->widgetForAction(a))
+                    anchor = bar->widgetForAction(a);
+        if (anchor && anchor->isVisible())
+            break;
+    }
+    const QPoint at = anchor && anchor->isVisible() ? anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()))
+                                                    : QCursor::pos();
+    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(b.title.toHtmlEscaped(),
+                                                              b.text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    QToolTip::showText(at, html, anchor, QRect(), b.msecs);
+}
+}
+

@@ -17,6 +17,7 @@ public:
     QString chooseFile(const FileDialog &d) override;
     // Qt's font dialog has no colour: the colour dialog follows it.
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    void balloon(const Balloon &b) override;
 };
 
 }

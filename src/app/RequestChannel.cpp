@@ -1,6 +1,7 @@
 #include "RequestChannel.h"
 #include "platform/SingleInstance.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -14,6 +15,20 @@ QString requestChannelName(const QString &executableName)
     QString path = SingleInstance::pathFor(QFileInfo(exe).completeBaseName());
     path.chop(int(QStringLiteral(".lock").size()));
     return path + QStringLiteral(".ddeiserwer");
+}
+
+namespace {
+const QString kOpenBank = QStringLiteral("OPEN ");
+}
+
+QString openBankRequest(const QString &fileName)
+{
+    return kOpenBank + QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+QString requestedBank(const QString &text)
+{
+    return text.startsWith(kOpenBank) ? text.mid(kOpenBank.size()) : QString();
 }
 
 RequestChannel::RequestChannel(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))

@@ -1,7 +1,9 @@
 #pragma once
 // The local request channel through which another program asks the running instance to show a
-// task: a local socket named after the executable (in the user's runtime folder), one request a
-// line, the task number as text. `pytalnik --show-task N` is such a client.
+// task or to open a bank: a local socket named after the executable (in the user's runtime
+// folder), one request a line — the task number as text, or openBankRequest(path).
+// `pytalnik --show-task N` and `pytalnik BANK.FDB` (a bank opened from the file manager while the
+// program runs) are such clients.
 #include <QObject>
 #include <QString>
 
@@ -12,6 +14,10 @@ namespace pyt {
 
 // The socket's name: the executable's file name without extension, in the runtime folder.
 QString requestChannelName(const QString &executableName = {});
+
+// The request to open a bank file, and the file it names (empty when the text is no such request).
+QString openBankRequest(const QString &fileName);
+QString requestedBank(const QString &text);
 
 class RequestChannel : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // Where the task editor, the list editor and the similar-task window stand, kept in the window
 // geometry of the settings between runs (each window's block of four fields: top, left, width,
 // height). The windows take a small host; these are the program's.
+#include "platform/HelpPages.h"
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
 #include "print/SchemaWindowHost.h"
@@ -76,6 +77,7 @@ class ListEditorPlace : public tasks::ListEditorHost {
 public:
     QRect listEditorGeometry() const override { return place::frame(WindowGeometry::ListEditor); }
     void storeListEditorGeometry(const QRect &geometry) override { place::storeFrame(WindowGeometry::ListEditor, geometry); }
+    void showHelp(int topic) override { showHelpPage(topic); }
 };
 
 // The one list-editor place of the program, for the main window's menu and the task editor.

@@ -2,13 +2,19 @@
 #include "bank/BankDatabase.h"
 #include "platform/Paths.h"
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace pyt::bank {
 
@@ -74,6 +80,41 @@ BackupToolCall restoreCall(const QString &backupFile, const QString &database)
     return c;
 }
 
+namespace {
+
+// A fresh name beside the target for the tool to write to; nothing of that name exists yet.
+QString freshNameBeside(const QString &target)
+{
+    const QFileInfo fi(target);
+    for (int i = 0;; ++i) {
+        const QString name = fi.dir().filePath(QStringLiteral(".%1.%2-%3.tmp")
+                                                   .arg(fi.fileName())
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!QFileInfo::exists(name) || i > 100)
+            return name;
+    }
+}
+
+// The tool's own words on why it failed: its error lines (or its last line), on one line.
+QString toolReason(const QString &output)
+{
+    QStringList errors, all;
+    for (const QString &raw : output.split(QLatin1Char('\n'))) {
+        const QString line = raw.simplified();
+        if (line.isEmpty())
+            continue;
+        all << line;
+        if (line.contains(QLatin1String("ERROR"), Qt::CaseInsensitive))
+            errors << line;
+    }
+    if (!errors.isEmpty())
+        return errors.join(QLatin1Char(' '));
+    return all.isEmpty() ? QString() : all.last();
+}
+
+}
+
 bool runBackupTool(const BackupToolCall &call, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -83,24 +124,70 @@ bool runBackupTool(const BackupToolCall &call, QString *error)
     };
     if (call.program.isEmpty())
         return fail(QStringLiteral("Nie znaleziono programu gbak (obok programu ani w ścieżce PATH)."));
-    // The tool's exit code and its output are the only word on whether the copy is good.
+    // The tool writes to a fresh name beside the target, which takes the target's place only after
+    // a good run: a failed run leaves no half-written file, and an older file of the target's name
+    // stays as it was.
+    BackupToolCall run = call;
+    QString scratch;
+    if (!call.output.isEmpty()) {
+        scratch = freshNameBeside(call.output);
+        const qsizetype at = run.arguments.lastIndexOf(call.output);
+        if (at < 0)
+            return fail(QStringLiteral("Błędne wywołanie programu gbak."));
+        run.arguments[at] = scratch;
+    }
+    auto removeScratch = qScopeGuard([&] {
+        if (!scratch.isEmpty())
+            QFile::remove(scratch);
+    });
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    p.start(call.program, call.arguments);
+    // On a full disk or a cut backup the tool asks for the name of a next volume; with nothing
+    // to read it gives up at once instead of waiting for an answer that never comes.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(run.program, run.arguments);
     if (!p.waitForStarted(10000))
         return fail(QStringLiteral("Nie można uruchomić programu gbak: %1").arg(p.errorString()));
     while (!p.waitForFinished(10))
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-    const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return fail(QStringLiteral("Program gbak zakończył pracę z błędem (kod %1).\n%2").arg(p.exitCode()).arg(out));
-    if (!call.output.isEmpty()) {
-        const QFileInfo fi(call.output);
-        if (!fi.exists() || fi.size() == 0 || fi.lastModified() < before)
-            return fail(QStringLiteral("Program gbak nie utworzył pliku %1.\n%2").arg(call.output, out));
+    // The tool's exit code and its output are the only word on whether the copy is good.
+    // The tool names the file it wrote to; the user knows it by the target's name.
+    QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
+    if (!scratch.isEmpty())
+        out.replace(scratch, call.output);
+    if (p.exitStatus() != QProcess::NormalExit)
+        return fail(QStringLiteral("Program gbak został przerwany. %1").arg(toolReason(out)).trimmed());
+    if (p.exitCode() != 0) {
+        const QString reason = toolReason(out);
+        return fail(reason.isEmpty() ? QStringLiteral("Program gbak zakończył pracę z błędem (kod %1).").arg(p.exitCode())
+                                     : reason);
     }
+    if (scratch.isEmpty())
+        return true;
+    const QFileInfo fi(scratch);
+    if (!fi.exists() || fi.size() == 0)
+        return fail(QStringLiteral("Program gbak nie utworzył pliku %1. %2").arg(call.output, toolReason(out)).trimmed());
+    // rename() puts the new file in place in one step, replacing an older one of that name;
+    // link() puts it there only when the name is free (where a file system has no hard links,
+    // the name is checked and the file renamed).
+    const QByteArray from = QFile::encodeName(scratch), to = QFile::encodeName(call.output);
+    int placed = 0;
+    if (call.mayReplace) {
+        placed = ::rename(from.constData(), to.constData());
+    } else {
+        placed = ::link(from.constData(), to.constData());
+        if (placed != 0 && errno != EEXIST) {
+            if (QFileInfo::exists(call.output))
+                errno = EEXIST;
+            else
+                placed = ::rename(from.constData(), to.constData());
+        }
+    }
+    if (placed != 0)
+        return fail(errno == EEXIST ? QStringLiteral("Plik %1 już istnieje.").arg(call.output)
+                                    : QStringLiteral("Nie można zapisać pliku %1: %2")
+                                          .arg(call.output, QString::fromLocal8Bit(std::strerror(errno))));
     return true;
 }
 

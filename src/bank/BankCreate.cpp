@@ -71,7 +71,7 @@ bool createNewBank(BankDatabase &db, BankSession &s, BankHost &host, const QStri
     s.NewBankName = fileName;
     if (!bazy_nowe(db, s, host))
         return false;
-    const QDir exe(executableFolder());
+    const QDir exe(shippedFolder());
     rawfile::LoadRawFile(db, QStringLiteral("SCHEMAT"), exe.filePath(QStringLiteral("SCHEMAT.RAW")));
     rawfile::LoadRawFile(db, QStringLiteral("TYPY"), exe.filePath(QStringLiteral("TYPY.RAW")));
     resetGenerator(db, QStringLiteral("TYPY"), QStringLiteral("IDAUTOT"));

@@ -23,7 +23,7 @@ struct ListSource {
 void build(BankDatabase &db, const ListSource &list)
 {
     const QString table = QLatin1String(list.table);
-    const QStringList lines = readTextLines(QDir(executableFolder()).filePath(QLatin1String(list.file)));
+    const QStringList lines = readTextLines(QDir(shippedFolder()).filePath(QLatin1String(list.file)));
     const bool empty = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0;
     auto append = [&](int id, const QString &name) {
         fb::Statement st(db.transaction(), QStringLiteral("insert into %1 (ID, NAZWA) values (:ID, :NAZWA)").arg(table));

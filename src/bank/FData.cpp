@@ -482,8 +482,9 @@ void TFrData::QueryZBAfterPost()
     if (m_editor)
         m_editor->resetMarks();
     Q_EMIT taskCountsChanged();
-    if (serverBank())
-        commitRetaining();
+    // A stored task is made durable at once, on a local bank too: a program killed later must
+    // not take it along (on a server bank this also keeps the row locks short).
+    commitRetaining();
     if (m_builder && m_builder->interleaveComputed())
         m_builder->PrzeplotNieaktualny();
 }

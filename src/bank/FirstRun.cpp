@@ -54,7 +54,7 @@ FirstRunResult prepareFirstRun(BankSession &s)
         s.NewBankName = r.sampleBank;
     QDir().mkpath(sampleFolder);
     QString why;
-    const QString backup = QDir(executableFolder()).filePath(QString::fromUtf8(kSampleBackup));
+    const QString backup = QDir(shippedFolder()).filePath(QString::fromUtf8(kSampleBackup));
     if (!bank::restoreDatabase(r.sampleBank, backup, &why)) {
         // The check that follows reports the missing bank; the reason is worth showing first.
         Prompter::current().error(QStringLiteral("Nie udało się odtworzyć bazy z kopii") + QLatin1Char('\n') + why);
@@ -63,7 +63,7 @@ FirstRunResult prepareFirstRun(BankSession &s)
         r.restored = true;
     }
     QDir().mkpath(QDir(sampleFolder).filePath(QStringLiteral("dane")));
-    copyFolder(QDir(executableFolder()).filePath(QStringLiteral("dane")), QDir(sampleFolder).filePath(QStringLiteral("dane")));
+    copyFolder(QDir(shippedFolder()).filePath(QStringLiteral("dane")), QDir(sampleFolder).filePath(QStringLiteral("dane")));
     return r;
 }
 

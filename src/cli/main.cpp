@@ -19,10 +19,46 @@ static void help()
     cli::out(t);
 }
 
+// Text for a manual page: roff's escape character doubled, a line never starting with a control
+// character, and a hyphen in options kept a hyphen.
+static QString roff(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\e")).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+    if (text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char('\'')))
+        text.prepend(QStringLiteral("\\&"));
+    return text;
+}
+
+// The manual page pytalnik-cli.1, from the same table of commands as --help.
+static void manual()
+{
+    QString t = QStringLiteral(".TH PYTALNIK\\-CLI 1 \"\" \"Pytalnik %1\" \"Polecenia użytkownika\"\n.nh\n.ad l\n"
+                               ".SH NAZWA\npytalnik\\-cli \\- reguły programu Pytalnik bez okien\n"
+                               ".SH SKŁADNIA\n.B pytalnik\\-cli\n.I POLECENIE\n[\\fIARGUMENTY\\fR]\n.br\n"
+                               ".B pytalnik\\-cli\n\\-\\-version | \\-\\-help\n.br\n"
+                               ".B pytalnik\\-cli\n.I POLECENIE\n\\-\\-help\n"
+                               ".SH OPIS\nNarzędzie wiersza poleceń programu Pytalnik: te same reguły co w oknach programu, "
+                               "dla skryptów i prac wsadowych. Wyniki trafiają na standardowe wyjście, komunikaty dla ludzi "
+                               "na standardowe wyjście błędów, oba w UTF\\-8.\n.SH POLECENIA\n")
+                    .arg(QStringLiteral(PYTALNIK_VERSION));
+    auto cmds = CliCommand::all();
+    std::sort(cmds.begin(), cmds.end(), [](auto *a, auto *b) { return a->name < b->name; });
+    for (auto *c : cmds)
+        t += QStringLiteral(".TP\n\\fB%1\\fR\n%2\n").arg(roff(c->usage), roff(c->summary));
+    t += QStringLiteral(".SH KOD WYJŚCIA\n0 \\- polecenie wykonane; 1 \\- błąd (komunikat na standardowym wyjściu błędów, "
+                        "bez częściowych wyników); 2 \\- nieznane polecenie lub złe argumenty.\n"
+                        ".SH ZOBACZ TAKŻE\n.BR pytalnik (1)\n");
+    cli::out(t);
+}
+
 static int run(QStringList args)
 {
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         help();
+        return 0;
+    }
+    if (args.first() == QLatin1String("--man")) {
+        manual();
         return 0;
     }
     if (args.first() == QLatin1String("--version")) {
@@ -33,6 +69,10 @@ static int run(QStringList args)
     for (auto *c : CliCommand::all()) {
         if (c->name != name)
             continue;
+        if (args == QStringList{QStringLiteral("--help")} || args == QStringList{QStringLiteral("-h")}) {
+            cli::out(QStringLiteral("Użycie: pytalnik-cli %1\n%2\n").arg(c->usage, c->summary));
+            return 0;
+        }
         // A command that stops with a message, or a database error it did not expect, ends here.
         try {
             return c->run(args);

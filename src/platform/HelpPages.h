@@ -1,21 +1,18 @@
 #pragma once
-// The help pages lie beside the program (help/<context>.html, help/index.html for the contents);
-// the "Pomoc" buttons of the windows open theirs in the browser.
-#include "platform/Paths.h"
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+// The help pages are shipped with the program (help/<context>.html, help/index.html for the
+// contents) and open in the user's browser. Each window's "Pomoc" opens its page by context
+// number:
+//
+//   connect(ButtonPomoc, &QPushButton::clicked, this, [] { showHelpPage(600); });
+#include <QString>
 
 namespace pyt {
 
-// False when the page is missing or cannot be opened.
-inline bool openHelpPage(int context)
-{
-    const QString page = executableFolder() + QStringLiteral("/help/")
-        + (context > 0 ? QString::number(context) : QStringLiteral("index")) + QStringLiteral(".html");
-    return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-}
-
-inline const QString HelpNotAvailable = QStringLiteral("Ta część programu nie jest jeszcze dostępna.");
+// The page of a context number (0: the contents).
+QString helpPage(int context);
+// Opens the page; false when it is missing or cannot be opened.
+bool openHelpPage(int context);
+// Opens the page, telling the user through the Prompter when it cannot.
+void showHelpPage(int context);
 
 }

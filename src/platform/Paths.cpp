@@ -1,5 +1,7 @@
 #include "Paths.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace pyt {
@@ -9,6 +11,14 @@ QString executableFolder()
     if (!env.isEmpty())
         return env;
     return QCoreApplication::applicationDirPath();
+}
+QString shippedFolder()
+{
+    const QString beside = executableFolder();
+    if (!qEnvironmentVariableIsEmpty("PYTALNIK_BIN_DIR") || QFileInfo::exists(beside + QStringLiteral("/SCHEMAT.RAW")))
+        return beside;
+    const QString installed = QDir::cleanPath(beside + QStringLiteral("/../share/pytalnik"));
+    return QFileInfo::exists(installed) ? installed : beside;
 }
 QString documentsFolder()
 {

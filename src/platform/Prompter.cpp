@@ -80,9 +80,11 @@ Button ScriptedPrompter::show(const Message &m)
     return (m.buttons & Ok) ? Ok : Yes;
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString &, const QString &prompt, const QString &value, bool)
+std::optional<QString> ScriptedPrompter::input(const QString &caption, const QString &prompt, const QString &value, bool)
 {
     inputPrompts.append(prompt);
+    inputCaptions.append(caption);
+    inputValues.append(value);
     if (m_inputs.isEmpty()) {
         ++unanswered;
         return value;

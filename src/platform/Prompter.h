@@ -44,6 +44,14 @@ struct FileDialog {
     bool confirmOverwrite = true;
 };
 
+// A balloon hint beside a control (its object name), gone after msecs.
+struct Balloon {
+    QString anchor;  // "sp_koniec": the main window's close button
+    QString title;
+    QString text;
+    int msecs = 5000;
+};
+
 // A font dialog's choice; the colour is part of it (a font slot of a print schema has one).
 struct FontChoice {
     QString family;
@@ -65,6 +73,8 @@ public:
     virtual QString chooseFile(const FileDialog &d) = 0;
     // A font dialog preset with initial; nullopt when cancelled.
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) { Q_UNUSED(initial); return std::nullopt; }
+    // A balloon hint; it asks nothing and holds nothing up.
+    virtual void balloon(const Balloon &b) { Q_UNUSED(b); }
 
     // The program's captions: questions, warnings and errors carry the settings section name,
     // plain notices with only an OK button the application title.
@@ -95,6 +105,7 @@ public:
                                  bool password) override;
     QString chooseFile(const FileDialog &d) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    void balloon(const Balloon &b) override { balloons.append(b); }
 
     void answerFont(std::optional<FontChoice> f) { m_fonts.append(f); }
     void answer(Button b) { m_buttons.append(b); }
@@ -106,6 +117,9 @@ public:
     QList<FileDialog> dialogs;         // every file dialog, in order
     QList<FontChoice> fontDialogs;     // every font dialog's preset, in order
     QStringList inputPrompts;          // every input box prompt
+    QStringList inputCaptions;         // its caption
+    QStringList inputValues;           // and the value it showed
+    QList<Balloon> balloons;           // every balloon hint, in order
     int unanswered = 0;                // questions asked with no scripted answer left
 
 private:

@@ -178,10 +178,7 @@ void TFrmKlony::build()
         if (m_worker)
             m_worker->stop();
     });
-    connect(ButtonPomoc, &QPushButton::clicked, this, [] {
-        if (!openHelpPage(kHelpContext))
-            Prompter::current().notice(HelpNotAvailable);
-    });
+    connect(ButtonPomoc, &QPushButton::clicked, this, [] { showHelpPage(kHelpContext); });
     connect(Button1, &QPushButton::clicked, this, [this] {
         SimilarWindowHost *host = m_host;
         if (close())

@@ -66,7 +66,7 @@ Document::Document()
 
 bool Document::operator==(const Document &o) const
 {
-    if (paras_.size() != o.paras_.size())
+    if (paras_.size() != o.paras_.size() || page_ != o.page_)
         return false;
     for (qsizetype i = 0; i < paras_.size(); ++i) {
         const Paragraph &a = paras_[i], &b = o.paras_[i];

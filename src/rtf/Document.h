@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rtf {
@@ -45,6 +46,11 @@ public:
     Document slice(int pos, int count) const;
     bool operator==(const Document &o) const;
 
+    // The page setup the document carries; none: the reader's program chooses. Inserting another
+    // document never brings its page setup along.
+    const std::optional<PageSetup> &pageSetup() const { return page_; }
+    void setPageSetup(std::optional<PageSetup> page) { page_ = std::move(page); }
+
     // -- Editing --
     // Text: "\r\n", '\r' and '\n' start new paragraphs, which take the paragraph's format.
     void insertText(int pos, const QString &text, const CharFormat &format);
@@ -76,6 +82,7 @@ private:
     template<class Fn> void forEachRange(int pos, int count, Fn &&fn);
 
     QList<Paragraph> paras_;
+    std::optional<PageSetup> page_;
     mutable std::vector<int> starts_;  // position of each paragraph, built on demand
 };
 }  // namespace rtf

@@ -62,11 +62,29 @@ struct CharFormatChange {
 
 enum class Align : quint8 { Left, Center, Right, Justify };
 
+// A break the paragraph starts with (\column, \page before its text).
+enum class Break : quint8 { None, Column, Page };
+
 struct ParaFormat {
     int leftIndent = 0;   // twips
     int firstIndent = 0;  // twips, relative to the left indent
     Align align = Align::Left;
+    bool keep = false;      // \keep: the paragraph is not split between columns or pages
+    bool keepNext = false;  // \keepn: it stays in the column of the next paragraph
+    Break breakBefore = Break::None;
     bool operator==(const ParaFormat &o) const = default;
+};
+
+// The page setup of a document (one section): paper and margins in twips, text columns.
+struct PageSetup {
+    int paperWidth = 11906;   // \paperw: A4
+    int paperHeight = 16838;  // \paperh
+    int marginLeft = 1417, marginRight = 1417, marginTop = 1417, marginBottom = 1417;  // \margl …
+    bool landscape = false;   // \landscape
+    int columns = 1;          // \cols
+    int columnSpacing = 720;  // \colsx
+    bool lineBetween = false; // \linebetcol
+    bool operator==(const PageSetup &o) const = default;
 };
 
 struct ParaFormatChange {

@@ -17,7 +17,9 @@ enum class Kw : quint8 {
     // character
     Plain, B, I, Ul, UlNone, F, Fs, Cf, Up, Dn, Super, Sub, NoSuperSub,
     // paragraph
-    Pard, Li, Fi, Ql, Qc, Qr, Qj,
+    Pard, Li, Fi, Ql, Qc, Qr, Qj, Keep, KeepN, Column, Page,
+    // page setup (section and document)
+    PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, Sectd, Cols, ColsX, LineBetCol,
     // tables of fonts and colours
     FCharset, Red, Green, Blue,
     // pictures

@@ -348,6 +348,20 @@ template<class S> void Parser<S>::handle(Kw kw, bool has, int param)
     case Kw::Qc: st_.para.align = Align::Center; break;
     case Kw::Qr: st_.para.align = Align::Right; break;
     case Kw::Qj: st_.para.align = Align::Justify; break;
+    case Kw::Keep: st_.para.keep = true; break;
+    case Kw::KeepN: st_.para.keepNext = true; break;
+    case Kw::Column:
+    case Kw::Page:
+        if (text) {
+            flushText();
+            sink_.pageBreak(kw == Kw::Column ? Break::Column : Break::Page, st_.chr, st_.para);
+        }
+        break;
+    case Kw::PaperW: case Kw::PaperH: case Kw::MargL: case Kw::MargR: case Kw::MargT: case Kw::MargB:
+    case Kw::Landscape: case Kw::Sectd: case Kw::Cols: case Kw::ColsX: case Kw::LineBetCol:
+        if (text)
+            sink_.pageProperty(kw, has, param);
+        break;
     case Kw::FCharset:
         if (st_.dest == Dest::FontTable && fontDef_ >= 0 && fonts.contains(fontDef_))
             fonts[fontDef_].charset = clampParam(param, 0, 255);

@@ -34,10 +34,17 @@ struct ModelSink {
 
     ModelSink(Document &d, const ReadOptions &o) : doc(d), paras(d.paragraphsForBuilding()), opts(o) {}
 
+    // The parser's paragraph state never holds a break; the one the paragraph starts with stays.
+    static void setFormat(Paragraph &para, const ParaFormat &p)
+    {
+        const Break b = para.format.breakBefore;
+        para.format = p;
+        para.format.breakBefore = b;
+    }
     void text(const char16_t *s, qsizetype n, const CharState &c, const ParaFormat &p)
     {
         Paragraph &para = paras.last();
-        para.format = p;
+        setFormat(para, p);
         const CharFormat &f = resolve(c);
         if (!para.runs.isEmpty() && !para.runs.last().picture && para.runs.last().format == f)
             para.runs.last().text.append(QStringView(s, n));
@@ -51,14 +58,47 @@ struct ModelSink {
     }
     void paragraph(const CharState &c, const ParaFormat &p)
     {
-        paras.last().format = p;
+        setFormat(paras.last(), p);
         paras.last().markFormat = resolve(c);
         paras.append(Paragraph{p, resolve(c), {}});
         ++breaks;
     }
+    // A column or page break inside a paragraph ends it; the next paragraph starts with it.
+    void pageBreak(Break b, const CharState &c, const ParaFormat &p)
+    {
+        if (!paras.last().runs.isEmpty())
+            paragraph(c, p);
+        paras.last().format.breakBefore = b;
+    }
+    void pageProperty(detail::Kw kw, bool has, int param)
+    {
+        PageSetup page = doc.pageSetup().value_or(PageSetup{});
+        const int v = std::clamp(param, 0, 31680 * 2);
+        switch (kw) {
+        case detail::Kw::PaperW: page.paperWidth = v; break;
+        case detail::Kw::PaperH: page.paperHeight = v; break;
+        case detail::Kw::MargL: page.marginLeft = v; break;
+        case detail::Kw::MargR: page.marginRight = v; break;
+        case detail::Kw::MargT: page.marginTop = v; break;
+        case detail::Kw::MargB: page.marginBottom = v; break;
+        case detail::Kw::Landscape: page.landscape = true; break;
+        case detail::Kw::Cols: page.columns = has ? std::clamp(param, 1, 99) : 1; break;
+        case detail::Kw::ColsX: page.columnSpacing = v; break;
+        case detail::Kw::LineBetCol: page.lineBetween = true; break;
+        case detail::Kw::Sectd:
+            if (!doc.pageSetup())
+                return;  // a section reset alone sets nothing
+            page.columns = 1;
+            page.columnSpacing = 720;
+            page.lineBetween = false;
+            break;
+        default: return;
+        }
+        doc.setPageSetup(page);
+    }
     void picture(Picture &&pic, const CharState &c, const ParaFormat &p)
     {
-        paras.last().format = p;
+        setFormat(paras.last(), p);
         paras.last().runs.append(
             Run{resolve(c), QString(QChar(PictureChar)), std::make_shared<const Picture>(std::move(pic))});
     }
@@ -125,6 +165,12 @@ struct TextSink {
         ++breaks;
     }
     void picture(Picture &&, const CharState &, const ParaFormat &) { ++paraLength; }
+    void pageBreak(Break, const CharState &c, const ParaFormat &p)
+    {
+        if (paraLength > 0)
+            paragraph(c, p);
+    }
+    void pageProperty(detail::Kw, bool, int) {}
     void finish()
     {
         if (breaks > 0 && paraLength == 0)

@@ -92,6 +92,10 @@ void RtfWriter::paraFormat(const ParaFormat &p)
     case Align::Right: body += "\\qr"; break;
     case Align::Justify: body += "\\qj"; break;
     }
+    if (p.keep) body += "\\keep";
+    if (p.keepNext) body += "\\keepn";
+    if (p.breakBefore == Break::Column) body += "\\column";
+    if (p.breakBefore == Break::Page) body += "\\page";
 }
 
 void RtfWriter::text(const QString &s, int charset)
@@ -196,7 +200,26 @@ QByteArray RtfWriter::run()
                    + QByteArray::number(c.blue()) + ';';
         out += "}\n";
     }
+    if (const auto &page = doc.pageSetup()) {
+        const auto n = [](int v) { return QByteArray::number(v); };
+        out += "\\paperw" + n(page->paperWidth) + "\\paperh" + n(page->paperHeight) + "\\margl" + n(page->marginLeft)
+               + "\\margr" + n(page->marginRight) + "\\margt" + n(page->marginTop) + "\\margb" + n(page->marginBottom);
+        if (page->landscape)
+            out += "\\landscape";
+        out += '\n';
+    }
     out += "\\viewkind4\\uc1";
+    if (const auto &page = doc.pageSetup()) {
+        out += "\\sectd";
+        if (page->landscape)
+            out += "\\lndscpsxn";
+        if (page->columns > 1) {
+            out += "\\cols" + QByteArray::number(page->columns) + "\\colsx" + QByteArray::number(page->columnSpacing);
+            if (page->lineBetween)
+                out += "\\linebetcol";
+        }
+        out += '\n';
+    }
     out += body;
     out += "}\n";
     return out;

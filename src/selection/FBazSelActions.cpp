@@ -90,7 +90,7 @@ void TFrmBazSel::connectControls()
     connect(ToolButton4, &QToolButton::clicked, this, &TFrmBazSel::SpeedFullClick);
     connect(ToolButOdtworz, &QToolButton::clicked, this, &TFrmBazSel::ToolButOdtworzClick);
     connect(ToolButton7, &QToolButton::clicked, this, &TFrmBazSel::ToolButton7Click);
-    connect(ToolButton2, &QToolButton::clicked, this, [] { openHelpPage(kHelpContext); });
+    connect(ToolButton2, &QToolButton::clicked, this, [] { showHelpPage(kHelpContext); });
     connect(ToolButton1, &QToolButton::clicked, this, &QWidget::close);
 
     for (TMarkGrid *g : {DBGridA, DBGridD, DBGridT}) {

@@ -76,10 +76,7 @@ TFrmAddHist::TFrmAddHist(bank::TFrData *data, QWidget *parent) : QDialog(parent)
     });
     connect(ButtonNie, &QPushButton::clicked, this, [this] { finish(Nie); });
     connect(ButtonPrzerwij, &QPushButton::clicked, this, [this] { finish(Przerwij); });
-    connect(ButtonPomoc, &QPushButton::clicked, this, [] {
-        if (!openHelpPage(600))
-            Prompter::current().notice(HelpNotAvailable);
-    });
+    connect(ButtonPomoc, &QPushButton::clicked, this, [] { showHelpPage(600); });
 }
 
 void TFrmAddHist::dane(int idBazy, int latwosc, const QDate &date, double moc, int opuszcz)

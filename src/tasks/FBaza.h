@@ -55,6 +55,9 @@ public:
     bool startImport(pyt::tasks::ImportSource &source);
     void endImport();
     pyt::tasks::TaskImport &importSupport() { return *m_import; }
+    // UsunSelekcje before new tasks go in: false when the user keeps the selection.
+    bool UsunSelekcje();
+    int zoom() const { return m_zoom; }
     // Where the list editors opened from the editor stand (the program keeps it with its settings).
     void setListPlace(pyt::tasks::ListEditorHost *place) { m_listPlace = place; }
     // The program's side of the similar-task search (its place, the test builder).
@@ -129,6 +132,7 @@ private:
     void importStatistics();
     void findSimilar();
     void importCommand(void (pyt::tasks::TaskImport::*command)());
+    void openTextImport();  // "Wczytaj zadania z pliku tekstowego"
     void showImportButtons();
 
     pyt::bank::TFrData &m_data;

@@ -1,8 +1,10 @@
 // The task editor's commands: editing the texts and the classification, the navigator, the
 // searches, the clone, pictures and history, closing.
 #include "FBaza.h"
+#include "import/FCzytaj.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
+#include "platform/HelpPages.h"
 #include "platform/Prompter.h"
 #include "rtf/TextDocumentBridge.h"
 #include "rtf/Writer.h"
@@ -104,7 +106,9 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
-    for (QAction *a : {ToolPomoc, ToolCzytaj, ToolSpellCheck})
+    on(ToolPomoc, [] { showHelpPage(200); });
+    on(ToolCzytaj, [this] { openTextImport(); });
+    for (QAction *a : {ToolSpellCheck})
         on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
@@ -386,6 +390,40 @@ bool TFrmBaza::startImport(tasks::ImportSource &source)
     showImportButtons();
     refresh();
     return started;
+}
+
+bool TFrmBaza::UsunSelekcje()
+{
+    return tasks::UsunSelekcje(taskData(), *m_host);
+}
+
+// The file is tried before the import window opens; an open import window is closed first when
+// the user agrees.
+void TFrmBaza::openTextImport()
+{
+    if (TFrmCzytaj *w = TFrmCzytaj::current()) {
+        w->showNormal();
+        w->raise();
+        if (Prompter::current().show({kCaption, QStringLiteral("Masz już otwarty plik danych. Zamknąć i otworzyć nowy?"), Icon::Question,
+                                      Yes | No, Yes, true})
+            != Yes)
+            return;
+        if (!w->close())
+            return;
+    }
+    FileDialog d;
+    d.mode = FileDialog::Open;
+    d.caption = QStringLiteral("Otwórz plik tekstowy z zadaniami");
+    d.filter = QStringLiteral("Text(*.TXT);;Lista(*.CSV);;Wszystkie(*.*)");
+    const QString file = Prompter::current().chooseFile(d);
+    if (file.isEmpty())
+        return;
+    const import::ImportFile f = import::readImportFile(file);
+    if (!f.error.isEmpty()) {
+        Prompter::current().show({kCaption, f.error, Icon::Error, Ok, Ok, true});
+        return;
+    }
+    TFrmCzytaj::open(file, this, parentWidget());
 }
 
 void TFrmBaza::endImport()

@@ -3,6 +3,7 @@
 #include "FBTest.h"
 #include "ChartRule.h"
 #include "TestClones.h"
+#include "TestExportCommand.h"
 #include "platform/ScopeGuard.h"
 #include "FPostep.h"
 #include "Statpotw.h"
@@ -31,6 +32,29 @@
 
 using namespace pyt;
 using namespace pyt::testbuild;
+
+namespace {
+// The key-only generation after an export: the task row stored first, the window's views and
+// progress.
+class ExportWriterHost : public TestWriterHost {
+public:
+    ExportWriterHost(CurrentTestHost &window, bank::Dataset &tasks) : m_window(window), m_tasks(tasks) {}
+    void storeTaskRow() override
+    {
+        if (m_tasks.editing())
+            m_tasks.post();
+    }
+    void WstrzymajWidoki() override { m_window.WstrzymajWidoki(); }
+    void WznowWidoki() override { m_window.WznowWidoki(); }
+    void PokazPostep(const QString &caption, int maximum) override { m_window.PokazPostep(caption, maximum); }
+    void setProgress(int position) override { m_window.setProgress(position); }
+    void closeProgress() override { m_window.closeProgress(); }
+
+private:
+    CurrentTestHost &m_window;
+    bank::Dataset &m_tasks;
+};
+}
 
 QColor TFrmBTest::todoColour()
 {
@@ -68,7 +92,7 @@ void TFrmBTest::guarded(const std::function<void()> &command)
 
 void TFrmBTest::notYet()
 {
-    Prompter::current().notice(HelpNotAvailable);
+    Prompter::current().notice(QStringLiteral("Ta część programu nie jest jeszcze dostępna."));
 }
 
 void TFrmBTest::connectCommands()
@@ -80,16 +104,21 @@ void TFrmBTest::connectCommands()
         connect(b, &QAbstractButton::clicked, this, [this, f] { guarded(f); });
     };
     on(ToolButton1, [this] { close(); });
-    on(ToolButton2, [this] {
-        if (!openHelpPage(400))
-            notYet();
-    });
+    on(ToolButton2, [] { showHelpPage(400); });
     on(ToolButton3, [this] { fileCommands().SpeedotworzClick(); });
     on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
     on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
-    // The documents and exports come with later releases; until then they say so.
-    for (QAction *a : {EksportAiken, EksportQuizizz, ToolButton9, ToolSpellTest})
+    // The exports; the documents come with a later release and say so until then.
+    for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz}})
+        on(item, [this, format] {
+            ExportWriterHost host(*this, *m_data.QueryZB);
+            BudujPlikMoodle(format, {*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),
+                                     [this](const QString &folder) { return m_host->InicjujDialog(folder); }, keyListsOf(m_data), &host});
+            m_model->refresh();
+            RysujSlupki(1);
+        });
+    for (QAction *a : {ToolButton9, ToolSpellTest})
         on(a, [this] { notYet(); });
     for (QToolButton *b : {SpeedSchemat, SpeedPliki})
         click(b, [this] { notYet(); });

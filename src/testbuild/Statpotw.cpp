@@ -86,10 +86,7 @@ Tformpotw::Tformpotw(KeyConfirm &rules, int id, int initialVersion, QWidget *par
     }
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, [] {
-        if (!openHelpPage(900))
-            Prompter::current().notice(HelpNotAvailable);
-    });
+    connect(Button1, &QPushButton::clicked, this, [] { showHelpPage(900); });
     connect(JvSpinEdit1, &QSpinBox::valueChanged, this, [this](int v) { showVersion(v); });
     JvSpinEdit1->setFocusPolicy(Qt::ClickFocus);
 

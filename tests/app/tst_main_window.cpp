@@ -10,6 +10,7 @@
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
 #include "app/TestBuilderPlace.h"
+#include "app/WindowPlaces.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "selection/FBazSel.h"
@@ -22,6 +23,7 @@
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +145,12 @@ class TstMainWindow : public QObject {
         for (const auto &[a, usable] : commands(w))
             QVERIFY2(usable == worksWithoutBank(w, a), qPrintable(a->objectName()));
     }
+
+public:
+    Q_INVOKABLE void openUrl(const QUrl &url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
 
 private Q_SLOTS:
     void initTestCase()
@@ -512,6 +520,61 @@ private Q_SLOTS:
         lonely.start(exe, {QStringLiteral("--show-task"), QStringLiteral("7")});
         QVERIFY(lonely.waitForFinished(20000));
         QCOMPARE(lonely.exitCode(), 1);
+    }
+
+    // Each window's "Pomoc" opens its page of the help shipped with the program in the browser;
+    // a page missing from the installation is named in an error.
+    void helpButtons()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        m_opened.clear();
+        win.w.SpeedPomoc->trigger();
+        win.w.Spistreci1->trigger();
+        win.w.openTaskEditor()->ToolPomoc->trigger();
+        listEditorPlace().showHelp(800);
+        QStringList pages;
+        for (const QUrl &u : std::as_const(m_opened))
+            pages << QFileInfo(u.toLocalFile()).fileName();
+        QCOMPARE(pages, (QStringList{"100.html", "index.html", "200.html", "800.html"}));
+        QVERIFY(QFile::exists(m_opened.value(2).toLocalFile()));
+        QCOMPARE(p.texts(), QStringList());
+
+        const QByteArray bin = qgetenv("PYTALNIK_BIN_DIR");
+        QTemporaryDir empty;
+        qputenv("PYTALNIK_BIN_DIR", QFile::encodeName(empty.path()));
+        win.w.SpeedPomoc->trigger();
+        qputenv("PYTALNIK_BIN_DIR", bin);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(p.texts(), QStringList{"Nie znaleziono strony pomocy:\n" + empty.path() + "/help/100.html"});
+        QCOMPARE(m_opened.size(), 4);
+        QVERIFY(win.w.ZamknijOkna());
+    }
+
+    // `pytalnik Inny.FDB` while the program runs (a bank opened from the file manager): the
+    // running instance asks as for a dropped file and opens it; no second window stays.
+    void openBankFromAnotherProcess()
+    {
+        const QString exe = testsupport::binDir() + QStringLiteral("/pytalnik");
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        QVERIFY(win.w.startRequestChannel(requestChannelName(exe)));
+        p.answer(Yes);
+        QProcess client;
+        client.start(exe, {m_other});
+        QTRY_COMPARE_WITH_TIMEOUT(appState().CurrentBankName, m_other, 20000);
+        QCOMPARE(p.texts(), QStringList{"Otworzyć inną bazę Pytalnik?\n" + m_other});
+        QVERIFY(client.waitForFinished(20000));
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(win.w.windowTitle(), m_other);
+        QCOMPARE(requestedBank(openBankRequest(QStringLiteral("a/../Bank.FDB"))),
+                 QFileInfo(QStringLiteral("Bank.FDB")).absoluteFilePath());
+        QCOMPARE(requestedBank(QStringLiteral("7")), QString());
     }
 
     // The clean-up of the selection: question and ten variants trimmed, runs of spaces single,

@@ -34,6 +34,11 @@ const QList<Failure> &failures()
         {"render over a bank", {"render", "@BANK", "--tasks", "1", "--schema", "Zwykły A4", "@BANK"},
          "Plik @BANK już istnieje", {}, true},
         {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
+        {"export-aiken over a bank", {"export-aiken", "@BANK", "--ids", "1", "@BANK"}, "Plik @BANK już istnieje", {}, true},
+        {"export-quizizz with a task the bank lacks", {"export-quizizz", "@BANK", "--ids", "99999", "@MISSING"},
+         "Brak w bazie zadania nr 99999", {}},
+        {"import-text of nothing", {"import-text", "@BANK", "@MISSING", "--type", "1", "--author", "1", "--section", "1"},
+         "Brak pliku na dysku.", {}, true},
         {"import-stats of nothing", {"import-stats", "@BANK", "@MISSING"}, "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
         {"import-old over a bank", {"import-old", "@MISSING", "@BANK"}, "Plik @BANK już istnieje", {}, true},
         {"write-raw of a file that is not a bank", {"write-raw", "@RTF", "@MISSING"}, "Uszkodzony plik lub brak bazy", {}},
@@ -165,6 +170,33 @@ private Q_SLOTS:
         tried.sort();
         QVERIFY(offered.size() >= 8);
         QCOMPARE(tried, offered);
+    }
+
+    // Every command answers --help with its usage, and the manual page, made from the same table,
+    // names every command and is read by groff without a warning.
+    void commandHelpAndManual()
+    {
+        const Run h = cli({"--help"});
+        static const QRegularExpression usage("^  (\\S+)", QRegularExpression::MultilineOption);
+        const Run man = cli({"--man"});
+        QCOMPARE(man.code, 0);
+        for (auto it = usage.globalMatch(h.out); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            const Run c = cli({name, "--help"});
+            QCOMPARE(c.code, 0);
+            QVERIFY2(c.out.startsWith("Użycie: pytalnik-cli " + name + " "), qPrintable(c.out));
+            QVERIFY2(man.out.contains("\\fB" + QString(name).replace("-", "\\-") + " "), qPrintable(name));
+        }
+        QProcess groff;
+        groff.start("groff", {"-man", "-Tutf8", "-ww", "-K", "utf8"});
+        QVERIFY(groff.waitForStarted());
+        groff.write(man.out.toUtf8());
+        groff.closeWriteChannel();
+        QVERIFY(groff.waitForFinished());
+        QCOMPARE(groff.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(groff.readAllStandardError()), QString());
+        const QString page = QString::fromUtf8(groff.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+        QVERIFY2(page.contains("KOD WYJŚCIA") && page.contains("pytalnik-cli --version"), qPrintable(page));
     }
 
     // --force replaces an existing file on purpose.

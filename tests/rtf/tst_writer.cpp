@@ -21,6 +21,7 @@ private Q_SLOTS:
     void roundTrip();
     void libreOfficeReadsWhatWeWrite();
     void bitmapAsDib();
+    void pageSetupRead();
 };
 
 // A document with every attribute the model keeps, Polish and non-1250 text, a picture.
@@ -116,6 +117,10 @@ void TestWriter::roundTrip_data()
         QTest::newRow(qPrintable(QFileInfo(f).fileName())) << rtftest::readBytes(f);
     QTest::newRow("every attribute") << write(everything());
     QTest::newRow("empty document") << write(Document());
+    QTest::newRow("page setup, kept paragraphs, breaks")
+        << QByteArray("{\\rtf1\\paperw8391\\paperh11906\\margl567\\margr1134\\margt850\\margb851\\landscape"
+                      "\\sectd\\cols3\\colsx340\\linebetcol\\pard\\keep\\keepn a\\par\\pard\\keep b\\column c\\par"
+                      "\\pard\\page d\\par}");
     QTest::newRow("empty paragraphs keep their size")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\fs16 a\\fs40\\par\\fs2\\par\\fs16 b\\par}");
 }
@@ -130,6 +135,39 @@ void TestWriter::roundTrip()
     QCOMPARE(rtftest::dump(second), rtftest::dump(first));
     QVERIFY(second == first);
     QCOMPARE(write(second), written);
+}
+
+// The page setup and the breaks as a word processor writes them, and a section reset alone.
+void TestWriter::pageSetupRead()
+{
+    const QByteArray in("{\\rtf1\\paperw8391\\paperh11906\\margl567\\landscape\\sectd\\cols2\\colsx283\\linebetcol"
+                        "\\pard\\keep\\keepn a\\column b\\par\\page c\\par}");
+    const Document d = read(in);
+    QVERIFY(d.pageSetup());
+    const PageSetup &p = *d.pageSetup();
+    QCOMPARE(p.paperWidth, 8391);
+    QCOMPARE(p.paperHeight, 11906);
+    QCOMPARE(p.marginLeft, 567);
+    QCOMPARE(p.marginRight, PageSetup{}.marginRight);
+    QVERIFY(p.landscape);
+    QCOMPARE(p.columns, 2);
+    QCOMPARE(p.columnSpacing, 283);
+    QVERIFY(p.lineBetween);
+    QCOMPARE(d.paragraphs().size(), 3);
+    QCOMPARE(d.plainText(), QStringLiteral("a\r\nb\r\nc"));
+    QCOMPARE(plainText(in), d.plainText());
+    QVERIFY(d.paragraphs()[0].format.keep && d.paragraphs()[0].format.keepNext);
+    QCOMPARE(d.paragraphs()[0].format.breakBefore, Break::None);
+    QCOMPARE(d.paragraphs()[1].format.breakBefore, Break::Column);
+    QCOMPARE(d.paragraphs()[2].format.breakBefore, Break::Page);
+    // Without page keywords a document carries none, and writes none.
+    const Document plain = read("{\\rtf1\\sectd\\pard a\\par}");
+    QVERIFY(!plain.pageSetup());
+    QVERIFY(!write(plain).contains("\\paperw"));
+    // Inserting a document never brings its page setup.
+    Document target;
+    target.insert(0, d);
+    QVERIFY(!target.pageSetup());
 }
 
 void TestWriter::libreOfficeReadsWhatWeWrite()

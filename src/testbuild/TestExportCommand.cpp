@@ -1,0 +1,64 @@
+#include "TestExportCommand.h"
+#include "CurrentTest.h"
+#include "TestWriter.h"
+#include "platform/Prompter.h"
+#include "platform/ScopeGuard.h"
+#include <QFileInfo>
+
+namespace pyt::testbuild {
+
+QString proposedExportName(ExportFormat format, const QString &openFile)
+{
+    if (openFile.isEmpty())
+        return QStringLiteral("Test w formacie ") + formatName(format);
+    return formatName(format) + QLatin1Char('_') + QFileInfo(openFile).completeBaseName();
+}
+
+bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
+{
+    CurrentTest &test = run.test;
+    if (run.writerHost)
+        run.writerHost->storeTaskRow();
+    if (test.ilewGridzie() <= 0)
+        throw UserError(QString::fromUtf8(exportmsg::kNoTasks));
+    test.SprawdzIstnienie();
+
+    DialogState &save = run.dialogs.save;
+    const QString setAside = run.dialogs.open.fileName;
+    bool saved = false;
+    const ScopeGuard restore([&] {
+        save.fileName = setAside;
+        if (saved)
+            Prompter::current().notice(QString::fromUtf8(exportmsg::kSaved));
+        test.host().WznowWidoki();
+    });
+    save.fileName = setAside;
+    FileDialog d;
+    d.mode = FileDialog::Save;
+    d.caption = QString::fromUtf8(exportmsg::kDialogTitle);
+    d.folder = !save.folder.isEmpty() ? save.folder : !run.dialogs.open.folder.isEmpty() ? run.dialogs.open.folder : run.inicjuj(QString());
+    d.fileName = proposedExportName(format, setAside);
+    const bool aiken = format == ExportFormat::Aiken;
+    d.filter = aiken ? QStringLiteral("Dokument tekstowy(*.TXT)") : QStringLiteral("Dokument tekstowy(*.CSV)");
+    d.defaultSuffix = aiken ? QStringLiteral("txt") : QStringLiteral("csv");
+    d.confirmOverwrite = true;
+    const QString file = Prompter::current().chooseFile(d);
+    if (file.isEmpty())
+        return false;
+    save.folder = QFileInfo(file).path();
+    save.fileName = file;
+
+    if (Prompter::current().show({QStringLiteral("Pytalnik"), QString::fromUtf8(exportmsg::kSortQuestion), Icon::Question, Yes | No, Yes, true})
+        == Yes)
+        test.versions().SortujAlfabetycznie();
+    TestVersions &tv = test.versions();
+    tv.InicjujPrzeplot_i_Klucz();
+    if (!ZapiszEksport(run.transaction(), test.ids(), tv.Klucze(), format, file))
+        return false;
+    TestWriter writer(test, run.transaction, run.dialogs, run.inicjuj, run.lists, run.writerHost);
+    writer.GenerujTest(false);
+    saved = true;
+    return true;
+}
+
+}
