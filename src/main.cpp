@@ -5,7 +5,7 @@
 #include "app/FDklr.h"
 #include "app/FMain.h"
 #include "app/MainRules.h"
-#include "app/MainWindowParts.h"
+#include "app/MainUpdates.h"
 #include "app/QtPrompter.h"
 #include "app/RequestChannel.h"
 #include "app/TerminationSignals.h"
@@ -98,12 +98,17 @@ int main(int argc, char **argv)
                 if (TFrmBazSel *w = main->openSelection())
                     w->SpeedSelClick();
         }
+        pyt::MainUpdates updates;
+        void startAutomaticUpdateCheck() override { updates.startAutomatic(); }
+        void startManualUpdateCheck() override { updates.startManual(); }
+        void closeUpdateWindow() override { updates.closeWindow(); }
     } parts(FrData);  // outlives the main window
     TFrmMain FrmMain;
     FrmMain.setSplash(splash);
     FrmMain.setDataModule(&FrData);
     parts.main = &FrmMain;
     parts.setMainWindow(&FrmMain);
+    parts.updates.attach(&FrmMain);
     FrmMain.setParts(&parts);
     // Only the single running instance answers show-task requests; another one leaves the
     // channel alone.

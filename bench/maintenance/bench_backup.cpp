@@ -15,9 +15,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace pyt;
 using namespace pyt::bank;
+
+// CPU seconds used by the finished child processes (gbak) so far: on a busy machine the wall
+// time says more about the neighbours than about the tool.
+static double childCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 int main(int argc, char **argv)
 {
@@ -41,20 +51,22 @@ int main(int argc, char **argv)
     QString why;
     const QString backup = dir.filePath(QStringLiteral("kopia.FBK"));
     QElapsedTimer t;
+    double cpu = childCpu();
     t.start();
     if (!backupDatabase(bankPath, backup, &why)) {
         std::printf("backup failed: %s\n", qPrintable(why));
         return 1;
     }
     const qint64 backupMs = t.elapsed();
-    std::printf("backup:  %6lld ms (%.1f MB)  goal <= 5000 ms %s\n", backupMs, QFileInfo(backup).size() / 1e6,
-                backupMs <= 5000 ? "met" : "MISSED");
+    std::printf("backup:  %6lld ms, gbak CPU %.2f s (%.1f MB)  goal <= 5000 ms %s\n", backupMs, childCpu() - cpu,
+                QFileInfo(backup).size() / 1e6, backupMs <= 5000 ? "met" : "MISSED");
+    cpu = childCpu();
     t.restart();
     if (!maintenance::restoreBank(backup, dir.filePath(QStringLiteral("odtworzona.FDB")), &why)) {
         std::printf("restore failed: %s\n", qPrintable(why));
         return 1;
     }
-    std::printf("restore: %6lld ms\n", t.elapsed());
+    std::printf("restore: %6lld ms, gbak CPU %.2f s\n", t.elapsed(), childCpu() - cpu);
 
     // The restored bank holds as many rows in every table, and the same generator values.
     auto census = [](const QString &path) {
@@ -86,12 +98,15 @@ int main(int argc, char **argv)
     maintenance::DataModuleBackupHost host(data);
     bool changedSinceBackup = true, changedSinceTempCopy = true, due = true, on = true;
     maintenance::Backups backups(s, {&changedSinceBackup, &changedSinceTempCopy, &due}, on, on, host);
+    cpu = childCpu();
     t.restart();
     backups.KopiaTMP();
     const qint64 stepMs = t.elapsed();
+    const double stepCpu = childCpu() - cpu;
     const bool ok = quiet.balloons.size() == 1 && quiet.balloons[0].text == maintenance::backupmsg::TempCopyDone
         && data.QueryZB->isOpen();
-    std::printf("temporary copy step (let go, copy, connect, reopen): %6lld ms %s\n", stepMs, ok ? "" : "FAILED");
+    std::printf("temporary copy step (let go, copy, connect, reopen): %6lld ms, gbak CPU %.2f s %s\n", stepMs, stepCpu,
+                ok ? "" : "FAILED");
     QFile::remove(maintenance::temporaryCopyName(bankPath));
     return ok ? 0 : 1;
 }

@@ -167,11 +167,6 @@ void TFrmMain::FormShow()
         m_parts->startAutomaticUpdateCheck();
     closeSplash();
     setAcceptDrops(true);
-    // The spell check needs its dictionaries beside the program.
-    const bool spelling = !QDir(shippedFolder() + QStringLiteral("/Dictionaries"))
-                               .entryList({QStringLiteral("*.dic")}, QDir::Files).isEmpty();
-    Sprawdzaniepisowni1->menuAction()->setVisible(spelling);
-    Sprawdpisowni1->setVisible(spelling);
     s.TempCopyDue = false;
     if (!s.SelectionTags.isEmpty() && s.SelectionTags != QLatin1String("*"))
         m_parts->runStartupSelection();
@@ -288,6 +283,22 @@ void TFrmMain::connectCommands()
         if (TFrmBaza *e = openTaskEditor())
             e->ToolStatystyka->trigger();
     });
+    on(Sprawdpisowni1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolSpellCheck->trigger();
+    });
+    on(SprawdzWybrane1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->spellCheckSelection();
+    });
+    on(Wybrsownika1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->chooseSpellDictionary();
+    });
+    on(Edycjaswdodanych1, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->editSpellWords();
+    });
     on(Szukajpodobnych1, [this] {
         if (TFrmBaza *e = openTaskEditor())
             e->ToolPodobne->trigger();
@@ -324,9 +335,9 @@ void TFrmMain::connectCommands()
     on(Wykonajkopibazy1, [this] { m_parts->backupOnDemand(); });
     on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
     on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
-    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1,
-                       cm_zpliku, Sprawdpisowni1, Wybrsownika1, Edycjaswdodanych1, Sprawddostpnoaktualizacji1})
+    for (QAction *a : {PolaczSieciowe, NetUzytkownicy, Zmianahas1, cm_zpliku})
         on(a, &TFrmMain::notAvailable);
+    on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }
 
 // ---- dropped files ----
@@ -378,6 +389,7 @@ void TFrmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_parts->closeUpdateWindow();
     storeGeometryAndSettings();
     m_closingDone = true;
     e->accept();

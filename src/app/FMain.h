@@ -46,6 +46,7 @@ public:
         *UsunPusteWiersze, *Cm_Selekcja;
     QAction *cm_Przygotowanie, *Nowytest1, *cm_SchematD;
     QAction *Autorzy1, *Dziay1, *Poziomy1, *Standardy1, *ypy1, *GrupyZada1, *ematy1;
+    QAction *SprawdzWybrane1;  // the spell check of the whole selection
     QAction *Wybrsownika1, *Edycjaswdodanych1, *Automatycznieusuwajwielokrotnespacjeikocowewiersze1;
     QAction *Spistreci1, *Sprawddostpnoaktualizacji1, *Automatyczniesprawdzajdostpnoaktualizacji1, *cmOprogramie;
 

@@ -15,6 +15,7 @@
 #include "import/OldTable.h"
 #include "tasks/FBaza.h"
 #include "tasks/TextCleanup.h"
+#include "quality/SpellWindowHost.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -231,6 +231,31 @@ bool TFrmMain::startRequestChannel(const QString &name)
     return m_channel->listen(name.isEmpty() ? requestChannelName() : name);
 }
 
+namespace {
+// The spell check's side of the program: the clean-up setting with its menu item, the data
+// module's save question, the clean-up of the current task.
+class SpellHost : public quality::SpellWindowHost {
+public:
+    explicit SpellHost(TFrmMain &main) : m_main(main) {}
+    bool autoCleanUp() const override { return appState().AutoUsuwaniePustych; }
+    void setAutoCleanUp(bool on) override
+    {
+        if (on != appState().AutoUsuwaniePustych)
+            m_main.Automatycznieusuwajwielokrotnespacjeikocowewiersze1->trigger();  // flag, item and setting
+    }
+    Button askSave() override { return m_main.FrData() ? m_main.FrData()->CzyZapiszZmianyQQ() : Cancel; }
+    void cleanUpTask() override
+    {
+        m_main.KontrolkiDoAutoCzyszczenia();
+        m_main.CzyszczenieTekstu();
+        m_main.FreeKontrolkiDoAutoCzyszczenia();
+    }
+
+private:
+    TFrmMain &m_main;
+};
+}
+
 TFrmBaza *TFrmMain::openTaskEditor()
 {
     if (!m_data)
@@ -246,6 +271,8 @@ TFrmBaza *TFrmMain::openTaskEditor()
         editor->setSimilarHost(&similarHost);
         editor->setEditingHost(&editorPlace);
         editor->setListPlace(&listEditorPlace());
+        static SpellHost spellHost(*this);
+        editor->setSpellHost(&spellHost);
     }
     return editor;
 }
@@ -378,11 +405,8 @@ void TFrmMain::ZamknijProgram()
         m_parts->closeUpdateWindow();
         storeGeometryAndSettings();
         runClosingHousekeeping();
-        const QString installer = appState().PendingInstaller;
-        if (!installer.isEmpty()) {
-            const QStringList args = installerArguments(executableFolder());
-            m_parts->startInstaller(installer, args);
-        }
+        if (!appState().PendingInstaller.isEmpty())
+            m_parts->openInstallerFolder(appState().PendingInstaller);
     } catch (...) {
         // An error while closing ends the program all the same.
     }

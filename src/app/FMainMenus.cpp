@@ -105,7 +105,8 @@ void TFrmMain::createActions()
     cm_tekst = item(Cm_OknoBazy, "cm_tekst", QStringLiteral("Znajdź &tekst"));
     cm_zpliku = item(Cm_OknoBazy, "cm_zpliku", QStringLiteral("Wczytaj &zadania z pliku"));
     cm_statystyki = item(Cm_OknoBazy, "cm_statystyki", QStringLiteral("Wczytaj &statystyki"));
-    Sprawdpisowni1 = item(Cm_OknoBazy, "Sprawdpisowni1", QStringLiteral("Sprawdź &pisownię"), false);
+    Sprawdpisowni1 = item(Cm_OknoBazy, "Sprawdpisowni1", QStringLiteral("Sprawdź &pisownię"));
+    SprawdzWybrane1 = item(Cm_OknoBazy, "SprawdzWybrane1", QStringLiteral("Sprawdź pisownię &wybranych zadań"));
     Szukajpodobnych1 = item(Cm_OknoBazy, "Szukajpodobnych1", QStringLiteral("Sz&ukaj podobnych"));
     UsunPusteWiersze = item(Cm_OknoBazy, "UsunPusteWiersze", QStringLiteral("Usuń z treści zadań zbędne odstępy"));
     Cm_Selekcja = item(Baza1, "Cm_Selekcja", QStringLiteral("&Kryteria selekcji zadań"));
@@ -129,7 +130,6 @@ void TFrmMain::createActions()
     Sprawdzaniepisowni1 = MainMenu1->addMenu(QStringLiteral("P&isownia"));
     Sprawdzaniepisowni1->setObjectName(QStringLiteral("Sprawdzaniepisowni1"));
     Sprawdzaniepisowni1->menuAction()->setObjectName(QStringLiteral("Sprawdzaniepisowni1"));
-    Sprawdzaniepisowni1->menuAction()->setVisible(false);
     Wybrsownika1 = item(Sprawdzaniepisowni1, "Wybrsownika1", QStringLiteral("&Wybór słownika"));
     Edycjaswdodanych1 = item(Sprawdzaniepisowni1, "Edycjaswdodanych1", QStringLiteral("&Edycja słów dodanych"));
     Automatycznieusuwajwielokrotnespacjeikocowewiersze1 =

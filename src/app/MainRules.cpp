@@ -24,12 +24,4 @@ QString mainmsg::notATaskNumber(const QString &text)
     return QStringLiteral("'%1' nie jest poprawnym numerem zadania").arg(text);
 }
 
-QStringList installerArguments(const QString &programFolder)
-{
-    QString folder = programFolder;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return {QStringLiteral("/SP-"), QStringLiteral("/silent"), QStringLiteral("/noicons"), QStringLiteral("/dir=") + folder};
-}
-
 }

@@ -28,8 +28,4 @@ inline const QString NotAvailable = QStringLiteral("Ta część programu nie jes
 QString notATaskNumber(const QString &text);
 }
 
-// The installer's parameters: "/SP- /silent /noicons /dir=" and the program's folder ending in
-// its separator. (The folder is one argument: no quoting is needed when it is passed as one.)
-QStringList installerArguments(const QString &programFolder);
-
 }

@@ -1,15 +1,17 @@
 #pragma once
 // What the main window asks of the program's other parts: the network window and the temporary
 // copies at the first show, the update check, the selection run at start, the closing housekeeping
-// of a local bank, the installer.
+// of a local bank, the downloaded update package.
 // Every member has a do-nothing default, so the window works alone (in tests, and before a part
 // exists); the composition root passes one object that knows the parts it has.
 //
 //   class ProgramParts : public MainWindowParts { void closeUpdateWindow() override { … } };
 //   ProgramParts parts(…);  FrmMain.setParts(&parts);
-#include <QProcess>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace pyt {
 
@@ -22,8 +24,9 @@ public:
     virtual void showNetworkWindowAtStart() {}
     // Offers recovery from a temporary copy of the bank when one exists.
     virtual void offerTempCopyRecovery(const QString &bankName) { Q_UNUSED(bankName); }
-    // The update check in its automatic mode.
+    // The update check in its automatic mode (first show) and on demand (the help menu).
     virtual void startAutomaticUpdateCheck() {}
+    virtual void startManualUpdateCheck() {}
     // The selection run by itself when SelectionTags restrict it (the part checks that the task
     // dataset is open).
     virtual void runStartupSelection() {}
@@ -39,10 +42,12 @@ public:
     virtual void closingHousekeeping(const QString &bankName) { Q_UNUSED(bankName); }
     // The update window is closed when it is open.
     virtual void closeUpdateWindow() {}
-    // Starts the downloaded installer; the program then ends.
-    virtual bool startInstaller(const QString &program, const QStringList &arguments)
+    // The program's own close with a verified update package: its folder is shown in the file
+    // manager, for the user to install it. Nothing downloaded is ever started by the program.
+    virtual void openInstallerFolder(const QString &package)
     {
-        return QProcess::startDetached(program, arguments);
+        if (QFileInfo::exists(package))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(package).absolutePath()));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <unistd.h>
 
 namespace pyt::bank {
@@ -96,6 +97,22 @@ QString freshNameBeside(const QString &target)
     }
 }
 
+// Scratch files of this target left by a program that ended during a run (killed, crashed): the
+// process named in the scratch name is gone.
+void removeStaleScratch(const QString &target)
+{
+    const QFileInfo fi(target);
+    const QString prefix = QLatin1Char('.') + fi.fileName() + QLatin1Char('.');
+    const QStringList names = fi.dir().entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString rest = name.mid(prefix.size());
+        bool ok = false;
+        const qint64 pid = rest.left(rest.indexOf(QLatin1Char('-'))).toLongLong(&ok);
+        if (ok && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(fi.dir().filePath(name));
+    }
+}
+
 // The tool's own words on why it failed: its error lines (or its last line), on one line.
 QString toolReason(const QString &output)
 {
@@ -130,6 +147,7 @@ bool runBackupTool(const BackupToolCall &call, QString *error)
     BackupToolCall run = call;
     QString scratch;
     if (!call.output.isEmpty()) {
+        removeStaleScratch(call.output);
         scratch = freshNameBeside(call.output);
         const qsizetype at = run.arguments.lastIndexOf(call.output);
         if (at < 0)

@@ -5,6 +5,7 @@
 #include "tasks/History.h"
 #include "rtf/Reader.h"
 #include "rtf/TextDocumentBridge.h"
+#include "quality/Speller.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -104,12 +105,14 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     fillLookups();
     if (!m_data.QueryZB->isOpen() && m_data.database().connected())
         m_data.OtworzBazy();
+    startSpellMarks();
     m_link->taskShown();  // the key boxes marked, the type checked, the window filled
     resize(1000, 720);
 }
 
 TFrmBaza::~TFrmBaza()
 {
+    releaseSpell();  // the check window goes before the speller it uses
     if (m_data.taskEditor() == m_link.get())
         m_data.setTaskEditor(nullptr);
 }

@@ -35,7 +35,8 @@ class TFrmAddHist;
 
 namespace pyt::bank { class TFrData; }
 namespace pyt::tasks { class ListEditorHost; }
-namespace pyt::quality { class SimilarWindowHost; }
+namespace pyt::quality { class SimilarWindowHost; class Speller; class SpellWindowHost; }
+class TFrmSpellChk;
 
 class TFrmBaza : public QWidget {
     Q_OBJECT
@@ -62,6 +63,20 @@ public:
     void setListPlace(pyt::tasks::ListEditorHost *place) { m_listPlace = place; }
     // The program's side of the similar-task search (its place, the test builder).
     void setSimilarHost(pyt::quality::SimilarWindowHost *host) { m_similarHost = host; }
+
+    // Spell checking (FBazaSpell.cpp). PrzygotujSpellChk readies the check window (false when no
+    // dictionary could be loaded: the message was shown); SpellChkKolejneZad checks the current
+    // task's question and variants (true when it ran to the end).
+    void setSpellHost(pyt::quality::SpellWindowHost *host) { m_spellHost = host; }
+    bool PrzygotujSpellChk();
+    bool SpellChkKolejneZad();
+    void ToolSpellCheckClick();
+    void chooseSpellDictionary();  // Wybrsownika1
+    void editSpellWords();         // Edycjaswdodanych1
+    // "Sprawdź pisownię wybranych zadań": every task of the selection with an unknown word, as
+    // one run (the ignore and replace lists hold throughout; "Zakończ" ends it).
+    void spellCheckSelection();
+    TFrmSpellChk *spellWindow() const;
 
     QToolBar *ToolBar1;
     QAction *ToolZamknij, *ToolPomoc, *ToolCzytaj, *ToolStatystyka, *ToolZnajdz, *ToolZnajdzTekst, *ToolCzcionka,
@@ -146,6 +161,13 @@ private:
     pyt::tasks::EditingHost *m_host = &m_noHost;
     std::unique_ptr<pyt::tasks::TextSearch> m_search;
     pyt::quality::SimilarWindowHost *m_similarHost = nullptr;
+    std::unique_ptr<pyt::quality::Speller> m_speller;
+    QPointer<TFrmSpellChk> m_spellChk;
+    pyt::quality::SpellWindowHost *m_spellHost = nullptr;
+    void spellWriteBack(const QString &field, const QByteArray &text);
+    void releaseSpell();
+    void startSpellMarks();  // the dictionary loads in the background; unknown words get marked
+    QList<QObject *> m_spellMarks;
     QPointer<TFrmAddHist> m_addHist;
     QDate m_dataHistorii;  // the date proposed for the next history entry; none when the window opens
     bool m_detached = false;  // the statistics import runs through all lines: the controls wait

@@ -35,7 +35,6 @@ using pyt::bank::Dataset;
 
 namespace {
 const QString kCaption = QStringLiteral("Pytalnik");
-const QString kNotYet = QStringLiteral("To polecenie będzie dostępne w jednym z kolejnych wydań programu.");
 }
 
 void TFrmBaza::run(const std::function<void()> &command)
@@ -54,7 +53,6 @@ void TFrmBaza::connectCommands()
 {
     auto on = [this](QAction *a, std::function<void()> f) { connect(a, &QAction::triggered, this, [this, f] { run(f); }); };
     auto click = [this](QPushButton *b, std::function<void()> f) { connect(b, &QPushButton::clicked, this, [this, f] { run(f); }); };
-    auto notYet = [] { Prompter::current().show({kCaption, kNotYet, Icon::Information, Ok, Ok, true}); };
     Dataset &q = *m_data.QueryZB;
 
     m_textMenu = new RichTextMenu(this, rtf::defaultTaskFormat(), [this](const std::function<void()> &f) { run(f); });
@@ -106,10 +104,9 @@ void TFrmBaza::connectCommands()
     });
     on(ToolStatystyka, [this] { importStatistics(); });
     on(ToolPodobne, [this] { findSimilar(); });
+    on(ToolSpellCheck, [this] { ToolSpellCheckClick(); });
     on(ToolPomoc, [] { showHelpPage(200); });
     on(ToolCzytaj, [this] { openTextImport(); });
-    for (QAction *a : {ToolSpellCheck})
-        on(a, notYet);
     // The list buttons open their list editor; when it closes the lookups are read again.
     const QList<QPair<QPushButton *, tasks::ListKind>> lists{
         {SpeedTypy, tasks::ListKind::Types},         {SpeedListaPoziomy, tasks::ListKind::Levels},

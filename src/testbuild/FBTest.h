@@ -113,6 +113,8 @@ public:
     bool selectionWindowOpen() const override;
     void showWaiting() override;
     void closeWaiting() override;
+    // The small waiting window at the window's top-left corner with text in it.
+    void showWaitingText(const QString &caption, const QString &text);
     void processEvents() override;
     void beforeCleaning() override;
 

@@ -113,8 +113,15 @@ void TFrmBTest::connectCommands()
     for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz}})
         on(item, [this, format] {
             ExportWriterHost host(*this, *m_data.QueryZB);
-            BudujPlikMoodle(format, {*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),
-                                     [this](const QString &folder) { return m_host->InicjujDialog(folder); }, keyListsOf(m_data), &host});
+            ExportRun run{*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),
+                          [this](const QString &folder) { return m_host->InicjujDialog(folder); }, keyListsOf(m_data), &host};
+            run.waiting = [this](bool on) {
+                if (on)
+                    showWaitingText(QStringLiteral("Pytalnik"), QString::fromUtf8(exportmsg::kWait));
+                else
+                    closeWaiting();
+            };
+            BudujPlikMoodle(format, run);
             m_model->refresh();
             RysujSlupki(1);
         });
@@ -420,16 +427,21 @@ bool TFrmBTest::selectionWindowOpen() const
 
 void TFrmBTest::showWaiting()
 {
+    showWaitingText(QString::fromUtf8(testmsg::kWaitingCaption), QString::fromUtf8(testmsg::kWaitingText));
+}
+
+void TFrmBTest::showWaitingText(const QString &caption, const QString &message)
+{
     delete FormCzekaj;
     auto *w = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
     w->setObjectName(QStringLiteral("FormCzekaj"));
-    w->setWindowTitle(QString::fromUtf8(testmsg::kWaitingCaption));
+    w->setWindowTitle(caption);
     w->setFixedSize(200, 50);
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Qt::yellow);
     w->setPalette(p);
-    auto *text = new QLabel(QString::fromUtf8(testmsg::kWaitingText), w);
+    auto *text = new QLabel(message, w);
     text->move(10, 5);
     text->adjustSize();
     w->move(frameGeometry().topLeft());

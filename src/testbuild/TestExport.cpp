@@ -296,25 +296,37 @@ bool writeExportFile(const QString &path, const QStringList &lines)
     return f.commit();
 }
 
-bool ZapiszEksport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)
+ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)
 {
-    const ExportResult r = buildExport(tr, ids, keys, format);
+    ExportOutcome o{buildExport(tr, ids, keys, format), false};
+    o.saved = o.result.complete && writeExportFile(path, o.result.lines);
+    return o;
+}
+
+void showExportMessages(const ExportOutcome &o, ExportFormat format)
+{
+    const ExportResult &r = o.result;
     Prompter &p = Prompter::current();
-    bool saved = false;
     if (!r.complete)
         p.error(QString::fromUtf8(exportmsg::kDatabaseError));
-    else if (!(saved = writeExportFile(path, r.lines)))
+    else if (!o.saved)
         p.error(QString::fromUtf8(exportmsg::kWriteFailed));
     if (format == ExportFormat::Aiken && r.multi)
         p.notice(QString::fromUtf8(exportmsg::kMultiLine));
     if (format == ExportFormat::Quizizz && r.semi)
         p.notice(QString::fromUtf8(exportmsg::kSemicolons));
-    if (saved) {
+    if (o.saved) {
         const QString leftOut = exportmsg::leftOutNotice(r.skipped, r.firstLetterOnly);
         if (!leftOut.isEmpty())
             p.notice(leftOut);
     }
-    return saved;
+}
+
+bool ZapiszEksport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)
+{
+    const ExportOutcome o = writeExport(tr, ids, keys, format, path);
+    showExportMessages(o, format);
+    return o.saved;
 }
 
 }

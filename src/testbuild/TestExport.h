@@ -65,6 +65,15 @@ bool writeExportFile(const QString &path, const QStringList &lines);
 // The plain lines of a stored rich text (paragraphs and line breaks inside them); none for null.
 QStringList plainLines(const QVariant &richText);
 
+// The export built and written, and what the user is told of it afterwards.
+struct ExportOutcome {
+    ExportResult result;
+    bool saved = false;
+};
+ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format,
+                          const QString &path);
+void showExportMessages(const ExportOutcome &outcome, ExportFormat format);
+
 // ZapiszEksport: builds and writes the export, then shows through the prompter "Błąd bazy danych"
 // or "Błąd zapisu pliku" when it failed, the "-LFCR-" notice (Aiken) or the semicolon notice
 // (Quizizz) for what was met, and the notice of tasks left out. True when the file was written.

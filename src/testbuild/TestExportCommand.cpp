@@ -53,7 +53,19 @@ bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
         test.versions().SortujAlfabetycznie();
     TestVersions &tv = test.versions();
     tv.InicjujPrzeplot_i_Klucz();
-    if (!ZapiszEksport(run.transaction(), test.ids(), tv.Klucze(), format, file))
+    ExportOutcome outcome;
+    {
+        // The waiting window closes before anything is said about the file.
+        if (run.waiting)
+            run.waiting(true);
+        const ScopeGuard closeWaiting([&run] {
+            if (run.waiting)
+                run.waiting(false);
+        });
+        outcome = writeExport(run.transaction(), test.ids(), tv.Klucze(), format, file);
+    }
+    showExportMessages(outcome, format);
+    if (!outcome.saved)
         return false;
     TestWriter writer(test, run.transaction, run.dialogs, run.inicjuj, run.lists, run.writerHost);
     writer.GenerujTest(false);

@@ -19,6 +19,8 @@ struct ExportRun {
     InicjujDialog inicjuj;
     KeyLists lists;
     TestWriterHost *writerHost = nullptr;  // the key-only generation's window (none: no progress shown)
+    // The waiting window "Czekaj" while the file is written: true shows it, false closes it.
+    std::function<void(bool)> waiting = {};
 };
 
 // The dialog's proposed name: FormatEksportu + "_" + the open test file's name without folder and

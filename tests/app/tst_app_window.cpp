@@ -351,6 +351,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         IsolatedUser::clearSettings();
         writeSetting(setting::Backup, "True");  // no question on the way
+        writeSetting(setting::AutoUpdateCheck, "False");  // the tests never reach the update server
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -43,15 +43,11 @@ struct QuietHost : bank::BankHost {
     bool firstRunSample() const override { return false; }
 };
 
-// Records what the main window asks of the closing housekeeping and the installer.
+// Records what the main window asks of the closing housekeeping and the downloaded package.
 struct RecordingParts : MainWindowParts {
     QStringList housekeeping, installer;
     void closingHousekeeping(const QString &bank) override { housekeeping << bank; }
-    bool startInstaller(const QString &program, const QStringList &args) override
-    {
-        installer << program << args;
-        return true;
-    }
+    void openInstallerFolder(const QString &package) override { installer << package; }
 };
 
 QByteArray rtfOf(const QString &text, bool bold = false)
@@ -673,8 +669,7 @@ private Q_SLOTS:
         win.w.cmKoniec->trigger();
         QVERIFY(!win.w.isVisible());
         QCOMPARE(readSetting(setting::TLWH).size(), 244);
-        QCOMPARE(installer.mid(0, 4), (QStringList{"/tmp/setup.exe", "/SP-", "/silent", "/noicons"}));
-        QVERIFY(installer.value(4).startsWith("/dir=") && installer.value(4).endsWith('/'));
+        QCOMPARE(installer, QStringList{"/tmp/setup.exe"});
     }
 
     void waitingWindow()

@@ -109,6 +109,7 @@ private Q_SLOTS:
         IsolatedUser::clearSettings();
         writeSetting(setting::Backup, QStringLiteral("False"));
         writeSetting(setting::MyDocumentsPath, m_dir.path());
+        writeSetting(setting::AutoUpdateCheck, QStringLiteral("False"));  // the tests never reach the update server
     }
 
     // Requests one after another, a bad one among them (it shows its message and waits for the

@@ -7,6 +7,7 @@
 #include "import/FCzytaj.h"
 #include "rtf/Reader.h"
 #include "tasks/FBaza.h"
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -96,11 +97,43 @@ private Q_SLOTS:
         }
     }
 
+    // "Wczytaj zadania z pliku tekstowego": the open dialog, an empty file refused, a second file
+    // only after the open one may close.
+    void openFromTheEditor()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *editor = openEditor();
+        p.answerFile(file(QByteArray()));
+        editor->ToolCzytaj->trigger();
+        QCOMPARE(p.dialogs.last().caption, QStringLiteral("Otwórz plik tekstowy z zadaniami"));
+        QCOMPARE(p.texts().last(), QStringLiteral("Wystąpił problem z otwarciem pliku.\nPlik jest pusty."));
+        QVERIFY(!TFrmCzytaj::current());
+        const QString first = file(kAiken);
+        p.answerFile(first);
+        editor->ToolCzytaj->trigger();
+        QPointer<TFrmCzytaj> w = TFrmCzytaj::current();
+        QVERIFY(w);
+        QVERIFY(w->windowTitle().endsWith(first));
+        p.answer(No);
+        editor->ToolCzytaj->trigger();
+        QCOMPARE(p.texts().last(), QStringLiteral("Masz już otwarty plik danych. Zamknąć i otworzyć nowy?"));
+        QCOMPARE(TFrmCzytaj::current(), w.data());
+        const QString second = file("Jedno pytanie?\r\n");
+        p.answer(Yes);
+        p.answerFile(second);
+        editor->ToolCzytaj->trigger();
+        QTRY_VERIFY(!w);
+        QVERIFY(TFrmCzytaj::current() && TFrmCzytaj::current()->windowTitle().endsWith(second));
+        closeAndWait(TFrmCzytaj::current());
+        closeAndWait(editor);
+    }
+
     void radioAndSpin()
     {
         ScriptedPrompter p;
-        TFrmCzytaj *w = TFrmCzytaj::open(file(kAiken), nullptr);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Wprowadzanie z pliku nowych zadań do bazy: ") + m_dir.filePath(QStringLiteral("plik1.txt")));
+        const QString path = file(kAiken);
+        TFrmCzytaj *w = TFrmCzytaj::open(path, nullptr);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Wprowadzanie z pliku nowych zadań do bazy: ") + path);
         QCOMPARE(w->SpinWar->value(), 1);
         QCOMPARE(w->SpinWiersz->value(), 1);
         QVERIFY(w->RadioABCD->isChecked());

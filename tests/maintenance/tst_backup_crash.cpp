@@ -196,7 +196,9 @@ private Q_SLOTS:
             size = now;
         }
         QCOMPARE(checksum(copy), previous);
-        QFile::remove(path);
+        // The next copy clears away what the killed program left.
+        QVERIFY2(bank::backupDatabase(bank, copy, &why), qPrintable(why));
+        QCOMPARE(namesIn(folder), before);
     }
 };
 

@@ -285,7 +285,14 @@ private Q_SLOTS:
             ScriptedPrompter p;
             p.answerFile(file);
             p.answer(Yes);  // "Posortować?"
+            QStringList waiting;  // shown and closed around the writing, before the notices
+            run.waiting = [&](bool on) { waiting << QStringLiteral("%1 %2").arg(on ? "pokaż" : "zamknij").arg(p.texts().size()); };
             QVERIFY(BudujPlikMoodle(ExportFormat::Aiken, run));
+            run.waiting = {};
+            QCOMPARE(waiting.size(), 2);
+            const int before = waiting.first().section(QLatin1Char(' '), 1).toInt();
+            QCOMPARE(waiting.last(), QStringLiteral("zamknij %1").arg(before));
+            QCOMPARE(p.texts().indexOf(QString::fromUtf8(exportmsg::kMultiLine)), before);
             QCOMPARE(p.dialogs.size(), 1);
             const FileDialog &d = p.dialogs.first();
             QCOMPARE(d.caption, QStringLiteral("Zapisywanie testu"));

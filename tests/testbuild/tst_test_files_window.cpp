@@ -130,6 +130,36 @@ private Q_SLOTS:
         QCOMPARE(p.unanswered, 0);
     }
 
+    // "Eksportuj test w formacie "Aiken"" from the menu of "Zapisz wybór": the dialog proposes the
+    // format and the test file's name, the tasks go in grid order with their stored answer order.
+    void exportFromTheMenu()
+    {
+        for (int id : {1, 2, 3})
+            m_bank.exec(QStringLiteral("update ZADANIA set W1 = ?, W2 = ?, W3 = ?, W4 = ? where ID = ?"),
+                        {cttest::rtfOf(QStringLiteral("tak")), cttest::rtfOf(QStringLiteral("nie")), cttest::rtfOf(QStringLiteral("raczej tak")),
+                         cttest::rtfOf(QStringLiteral("raczej nie")), id});
+        ScriptedPrompter p;
+        TFrmBTest *w = openWindow();
+        p.answerFile(m_key);
+        w->ToolButton3->trigger();
+        QCOMPARE(w->test().versions().Mieszanie(1, 2, 1), 2);
+        const QString file = m_dir.filePath(QStringLiteral("Aiken_x.txt"));
+        p.answerFile(file);
+        p.answer(No);  // "Posortować?"
+        w->EksportAiken->trigger();
+        QCOMPARE(p.dialogs.last().caption, QStringLiteral("Zapisywanie testu"));
+        QCOMPARE(p.dialogs.last().fileName, QStringLiteral("Aiken_x"));
+        QCOMPARE(p.dialogs.last().filter, QStringLiteral("Dokument tekstowy(*.TXT)"));
+        QCOMPARE(p.texts().last(), QStringLiteral("Plik zapisany"));
+        QVERIFY(p.texts().contains(QStringLiteral("Posortować?")));
+        const QByteArray aiken = bytesOf(file);
+        QVERIFY2(aiken.startsWith("\xEF\xBB\xBFPytanie 3\r\nA. tak\r\nB. nie\r\nC. raczej tak\r\nD. raczej nie\r\nANSWER: B\r\n\r\nPytanie 1\r\n"),
+                 aiken.constData());
+        QCOMPARE(w->test().versions().Mieszanie(1, 2, 1), 1);  // the stored answer orders again
+        QCOMPARE(TFrmBTest::dialogs().save.fileName, TFrmBTest::dialogs().open.fileName);
+        closeWindow(w);
+    }
+
     void generationDialog()
     {
         ScriptedPrompter p;

@@ -1,0 +1,297 @@
+// A teacher's whole day, driven through the program's own windows on a real X server: a new
+// bank, its first author and section, thirty tasks from an Aiken file, one task corrected in the
+// editor, a selection, twenty tasks drawn into the test, four versions with shuffled answers and
+// balanced keys, the test's statistics read back into the history, and the program closed with
+// nothing left open. Each step leaves a screenshot in PYTALNIK_DAY_SHOTS.
+#include "IsolatedUser.h"
+#include "ModalDriver.h"
+#include "TestSupport.h"
+#include "app/AppState.h"
+#include "app/FMain.h"
+#include "app/Settings.h"
+#include "bank/FData.h"
+#include "import/FCzytaj.h"
+#include "import/statsepa.h"
+#include "platform/Prompter.h"
+#include "rtf/Reader.h"
+#include "selection/FBazSel.h"
+#include "selection/SelWidgets.h"
+#include "tasks/FAddHist.h"
+#include "tasks/FBaza.h"
+#include "tasks/FEdycja.h"
+#include "tasks/FKalendarz.h"
+#include "testbuild/CurrentTest.h"
+#include "testbuild/FBTest.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace pyt;
+
+namespace {
+
+// Thirty single-answer tasks in the Aiken format, numbered as a teacher's document numbers them.
+QByteArray aikenFile()
+{
+    static const char *const capitals[][5] = {
+        {"Polski", "Warszawa", "Kraków", "Gniezno", "Poznań"},   {"Czech", "Praga", "Brno", "Ostrawa", "Pilzno"},
+        {"Słowacji", "Bratysława", "Koszyce", "Żylina", "Nitra"}, {"Węgier", "Budapeszt", "Debreczyn", "Szeged", "Pécs"},
+        {"Litwy", "Wilno", "Kowno", "Kłajpeda", "Szawle"},       {"Łotwy", "Ryga", "Dyneburg", "Lipawa", "Jurmała"}};
+    QByteArray out;
+    for (int i = 0; i < 30; ++i) {
+        const auto &c = capitals[i % 6];
+        const char key = "ABCD"[i % 4];
+        QStringList variants{QString::fromUtf8(c[2]), QString::fromUtf8(c[3]), QString::fromUtf8(c[4])};
+        variants.insert(i % 4, QString::fromUtf8(c[1]));
+        out += QStringLiteral("%1. Pytanie %1: stolicą %2 jest\r\n").arg(i + 1).arg(QString::fromUtf8(c[0])).toUtf8();
+        for (int v = 0; v < 4; ++v)
+            out += QStringLiteral("%1. %2 (%3)\r\n").arg(QChar(u'A' + v)).arg(variants[v]).arg(i + 1).toUtf8();
+        out += QByteArray("ANSWER: ") + key + "\r\n\r\n";
+    }
+    return out;
+}
+
+}
+
+class TstTeacherDay : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir{testsupport::fastTempTemplate(QStringLiteral("pyt-day"))};
+    QString m_shots;
+    int m_step = 0;
+
+    void shot(QWidget *w, const QString &name)
+    {
+        QApplication::processEvents();
+        if (!m_shots.isEmpty())
+            w->grab().save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_step, 2, 10, QChar(u'0')).arg(name));
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return f.fileName();
+    }
+    static QVariant scalar(bank::TFrData &d, const QString &sql) { return d.database().scalar(sql); }
+
+    // A choice made in a drop-down list as the user makes it.
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int i = box->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+
+    // A list editor opened from the main menu: one new entry typed into the first row.
+    static void addListEntry(QAction *menuItem, const QString &name)
+    {
+        histtest::ModalDriver d;
+        d.on<TFrmEdBaz>([name](TFrmEdBaz *w) {
+            if (!w->DBGridBazy->findChild<QLineEdit *>())
+                w->ToolButDodaj->trigger();
+            auto *cell = w->DBGridBazy->findChild<QLineEdit *>();
+            QVERIFY(cell);
+            cell->setText(name);
+            w->ToolButZamknij->trigger();
+        });
+        menuItem->trigger();
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_shots = qEnvironmentVariable("PYTALNIK_DAY_SHOTS");
+        if (!m_shots.isEmpty())
+            QDir().mkpath(m_shots);
+        IsolatedUser::clearSettings();
+        writeSetting(setting::MyDocumentsPath, m_dir.path());  // no first-run sample bank
+    }
+
+    void wholeDay()
+    {
+        ScriptedPrompter p;
+        const QString bankFile = m_dir.filePath(QStringLiteral("Klasa 7.FDB"));
+        {
+        bank::TFrData data{appState()};
+        TFrmMain main;
+        main.setDataModule(&data);
+        TFrmKalendarz picker;  // the program's one date picker, as the program makes it
+        main.resize(900, 120);
+        main.show();
+        QTRY_VERIFY(main.firstShowDone() || main.endedAtStart());
+
+        // A new bank, with the types and print schemas the program ships.
+        p.answerFile(bankFile);
+        main.CmNowa->trigger();
+        QVERIFY2(main.windowTitle() == bankFile, qPrintable(p.texts().join(" | ")));
+        QVERIFY(data.IBDataSet_T->recordCount() > 0);
+        shot(&main, QStringLiteral("nowa-baza"));
+
+        // Its first author and section.
+        addListEntry(main.Autorzy1, QStringLiteral("Anna Żółkiewska"));
+        addListEntry(main.Dziay1, QStringLiteral("Geografia Europy"));
+        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM AUTORZY")).toInt(), 1);
+        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM DZIALY")).toInt(), 1);
+
+        // Thirty tasks from an Aiken file, through the editor's text import in its automatic mode.
+        TFrmBaza *editor = main.openTaskEditor();
+        QVERIFY(editor);
+        editor->resize(1000, 760);
+        p.answerFile(write(QStringLiteral("geografia.txt"), aikenFile()));
+        editor->ToolCzytaj->trigger();
+        TFrmCzytaj *reader = TFrmCzytaj::current();
+        QVERIFY(reader);
+        shot(reader, QStringLiteral("import-z-pliku"));
+        reader->CheckAiken->setChecked(true);
+        reader->CheckAutomatAiken->setChecked(true);
+        reader->ButSpacje->click();
+        p.answer(Yes);
+        reader->ButNumery->click();
+        p.answer(Yes);
+        reader->ButPobierz->click();
+        QVERIFY(reader->fetching());
+        choose(editor->DBLookupComboBoxA, QStringLiteral("Anna Żółkiewska"));
+        choose(editor->DBLookupComboBoxD, QStringLiteral("Geografia Europy"));
+        shot(editor, QStringLiteral("pierwsze-zadanie-z-pliku"));
+        editor->ButWpiszDoBazy->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(scalar(data, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt() == 30,
+                                  qPrintable(p.texts().join(" | ")), 60000);
+        QCOMPARE(p.texts().last(), QStringLiteral("Wszystkie zadania zostały prawidłowo wczytane do bazy danych"));
+        QCOMPARE(scalar(data, QStringLiteral("SELECT LIST(KLUCZ, '') FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toString(),
+                 QStringLiteral("ABCD").repeated(8).left(30));
+        {
+            QPointer<TFrmCzytaj> gone(reader);
+            reader->close();
+            QTRY_VERIFY(!gone);
+        }
+
+        // One task corrected in the editor: a word of its question and its key.
+        const int corrected = scalar(data, QStringLiteral("SELECT MIN(ID) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt();
+        editor->PokazZadanie(corrected);
+        QTextCursor c = editor->MemoT->document()->find(QStringLiteral("stolicą"));
+        QVERIFY(!c.isNull());
+        c.insertText(QStringLiteral("główną stolicą"));
+        editor->Check[1]->click();  // B as well as A
+        shot(editor, QStringLiteral("poprawione-zadanie"));
+        editor->NavPost->trigger();
+        QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("AB"));
+        QVERIFY(rtf::plainText(scalar(data, QStringLiteral("SELECT PYTANIE FROM ZADANIA WHERE ID = %1").arg(corrected)).toByteArray())
+                    .contains(QStringLiteral("główną stolicą")));
+        editor->Check[1]->click();  // back to one answer: every task single-choice for the versions
+        editor->NavPost->trigger();
+        QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("A"));
+
+        // The selection: tasks of the author.
+        TFrmBazSel *selection = main.openSelection();
+        QVERIFY(selection);
+        const int authorRow = selection->DBGridA->rowOfId(1);
+        QVERIFY(authorRow >= 0);
+        QTest::mouseClick(selection->DBGridA->viewport(), Qt::LeftButton, {},
+                          selection->DBGridA->visualRect(selection->DBGridA->model()->index(authorRow, 0)).center());
+        selection->ToolButton3->click();
+        QCOMPARE(data.QueryZB->recordCount(), 30);
+        shot(selection, QStringLiteral("selekcja"));
+        {
+            QPointer<TFrmBazSel> gone(selection);
+            selection->close();
+            QTRY_VERIFY(!gone);
+        }
+
+        // Twenty tasks drawn at random into the current test, four versions, answers shuffled and
+        // the keys balanced.
+        const qsizetype shownBefore = p.texts().size();
+        main.sp_btest->trigger();
+        TFrmBTest *builder = TFrmBTest::current();
+        QVERIFY(builder);
+        builder->SpinTest->setValue(20);
+        builder->SpinDodaj->setValue(20);
+        builder->SpeedDodaj->click();
+        QCOMPARE(builder->test().ids().size(), 20);
+        builder->SpinWersji->setValue(4);
+        builder->SpeedMieszaj->click();
+        builder->SpeedRownaj->click();
+        QVERIFY(TFrmBTest::showsDone(builder->SpeedMieszaj));
+        QVERIFY(TFrmBTest::showsDone(builder->SpeedRownaj));
+        QCOMPARE(builder->Slupek.size(), 4);
+        shot(builder, QStringLiteral("biezacy-test"));
+        // The imported tasks keep their answer order (it is not carried over from task to task), so
+        // the balance may fall short and say by how many tasks.
+        const QStringList said = p.texts().mid(shownBefore);
+        QVERIFY2(said.isEmpty() || (said.size() == 1 && said[0].startsWith(QStringLiteral("Zabrakło"))), qPrintable(said.join(" | ")));
+
+        // The test's statistics read back: every drawn task gets its history row and its averages.
+        QByteArray stats = "Nr;Łatwość;Moc;Opuszczenia;Identyfikator;Uwagi\r\n";
+        const QList<int> drawn = builder->test().ids();
+        for (int i = 0; i < drawn.size(); ++i)
+            stats += QStringLiteral("%1;%2;0.3;2;*%3;\r\n").arg(i + 1).arg(40 + i).arg(drawn[i]).toUtf8();
+        p.answerFile(write(QStringLiteral("wyniki.csv"), stats));
+        p.answerInput(QStringLiteral("K"));
+        histtest::ModalDriver d;
+        d.on<TFrmKalendarz>([](TFrmKalendarz *k) {
+            k->Edit1->setText(QStringLiteral("2026-12-11"));
+            k->ButtonOK->click();
+        });
+        d.on<TFormsepa>([](TFormsepa *s) { s->ButtonWybierz->click(); });
+        d.on<TFrmAddHist>([](TFrmAddHist *h) { h->ButtonWszystkie->click(); });
+        editor->ToolStatystyka->trigger();
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+        QVERIFY2(p.texts().last() == QStringLiteral("Wczytano dane statystyczne 20 zadań."), qPrintable(p.texts().mid(p.texts().size() - 3).join(" | ")));
+        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")).toInt(), 20);
+        editor->PokazZadanie(drawn.first());
+        QCOMPARE(editor->LabelIle->text(), QStringLiteral("1"));
+        shot(editor, QStringLiteral("historia-zadania"));
+
+        // The end of the day: the program closes, the bank is let go.
+        builder->test().setTestZapisany(true);
+        p.answer(Yes);
+        main.cmKoniec->trigger();
+        QVERIFY(p.texts().contains(QStringLiteral("Zakończyć pracę programu?")));
+        QVERIFY(!main.isVisible());
+        }  // the program's data module goes with the program, and its attachment with it
+        bank::BankSession session;
+        bank::TFrData check(session);
+        check.database().connect(bankFile, session);
+        QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0")).toInt(), 1);
+    }
+};
+
+// Under a real X server: Xvfb is started for the test when no display is given.
+int main(int argc, char **argv)
+{
+    IsolatedUser isolated;
+    QProcess xvfb;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(10000) || !xvfb.waitForReadyRead(10000))
+            qFatal("Xvfb did not start");
+        qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int rc;
+    {
+        QApplication app(argc, argv);
+        if (!isolated.inUse())
+            qFatal("settings are not isolated");
+        TstTeacherDay t;
+        rc = QTest::qExec(&t, argc, argv);
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    return rc;
+}
+
+#include "tst_teacher_day.moc"
