@@ -8,8 +8,12 @@
 #include "selection/FBazSel.h"
 #include "tasks/FBaza.h"
 #include "testbuild/FBTest.h"
+#include "print/FSchemat.h"
+#include "tasks/FKalendarz.h"
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 using namespace pyt;
 
@@ -120,6 +124,48 @@ QString TestBuilderPlace::InicjujDialog(const QString &folder)
         path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Pytalnik/");
     writeSetting(setting::PATH, path);
     return path;
+}
+
+std::optional<print::UstawieniaWydruku> TestBuilderPlace::printSchema()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<print::TFrmSchemat *>(w); s && s->isVisible())
+            return s->editor().settings();
+    return std::nullopt;
+}
+
+void TestBuilderPlace::openSchemaWindow(const PreviewHook &hook)
+{
+    if (print::TFrmSchemat *s = m_main.openSchema()) {
+        s->setPreviewHook(hook);
+        s->redrawPreview();
+    }
+}
+
+void TestBuilderPlace::openDocument(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QDate> TestBuilderPlace::chooseDate(const QDate &day)
+{
+    if (!TFrmKalendarz::exists())
+        return std::nullopt;
+    TFrmKalendarz &k = TFrmKalendarz::shared();
+    k.SetDate(day);
+    if (k.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return k.GetDate();
+}
+
+QString TestBuilderPlace::levelsLabel() const
+{
+    return readSetting(setting::NAZWApoziomy);
+}
+
+QString TestBuilderPlace::standardsLabel() const
+{
+    return readSetting(setting::NAZWAstandardy);
 }
 
 int TestBuilderPlace::UstawBTest() const

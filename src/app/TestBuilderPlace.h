@@ -25,6 +25,12 @@ public:
     void setUstawBTest(int bits) override;
     int mainWindowBottom() const override;
     QString InicjujDialog(const QString &folder) override;  // the setting PATH
+    std::optional<print::UstawieniaWydruku> printSchema() override;
+    void openSchemaWindow(const PreviewHook &hook) override;
+    void openDocument(const QString &path) override;        // the desktop's own program
+    std::optional<QDate> chooseDate(const QDate &day) override;  // the shared calendar
+    QString levelsLabel() const override;
+    QString standardsLabel() const override;
 
 private:
     TFrmMain &m_main;

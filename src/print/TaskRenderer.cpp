@@ -221,6 +221,16 @@ void TaskRenderer::writeSpacing(Out &o, const Tczcionka &slot, int index, bool u
     o.emptyPara(f);
 }
 
+Document TaskRenderer::text(const QByteArray &rtfText) const
+{
+    if (!Teksty)
+        return readTaskText(rtfText);
+    const auto it = Teksty->constFind(rtfText);
+    if (it != Teksty->cend())
+        return *it;
+    return *Teksty->insert(rtfText, readTaskText(rtfText));
+}
+
 void TaskRenderer::NarysujZadanie(Document &target, const QList<QByteArray> &lines, int version, int taskId,
                                   const QString &keyMarks, int number)
 {
@@ -255,7 +265,7 @@ void TaskRenderer::NarysujZadanie(Document &target, const QList<QByteArray> &lin
         }
     }
 
-    const Document q = readTaskText(lines.value(0));
+    const Document q = text(lines.value(0));
     o.para(ParaFormat{mmToPoints(s_.USTAW1) * 20, 0, rtf::Align::Left});
     o.text(lead, leadFmt);
     if (!km.isEmpty()) {
@@ -276,7 +286,7 @@ void TaskRenderer::NarysujZadanie(Document &target, const QList<QByteArray> &lin
     for (qsizetype i = 1; i <= variants; ++i) {
         o.para(ParaFormat{mmToPoints(s_.INDB) * 20, 0, rtf::Align::Left});
         o.text(QChar(char16_t(u'A' + i - 1)) + dot + spacje(s_.INDI), slotFormat(s_.L, useMul, mul));
-        const Document v = readTaskText(lines[i]);
+        const Document v = text(lines[i]);
         const QString t = v.text().replace(QLatin1Char('\v'), QLatin1Char('\r'));
         int at = d.length();
         o.text(t, slotFormat(s_.W, useMul, mul));
@@ -338,7 +348,7 @@ void TaskRenderer::NarysujZadanieDrukWszystkich(Document &target, const QList<QB
     cf.color = classPurple;
     o.text(classificationLine(sortFields, src_.klasyfikacja(taskId)), cf);
     o.end();
-    const Document q = readTaskText(lines.value(0));
+    const Document q = text(lines.value(0));
     o.para(ParaFormat{});
     writeQuestion(o, q, {}, useMul, false);
     writeSpacing(o, s_.W, s_.DYSTPW, useMul);
@@ -347,7 +357,7 @@ void TaskRenderer::NarysujZadanieDrukWszystkich(Document &target, const QList<QB
         o.para(ParaFormat{});
         o.text(spacje(s_.INDB) + QChar(char16_t(u'A' + i - 1)) + spacje(s_.INDI),
                slotFormat(s_.L, useMul, mul));
-        const Document v = readTaskText(lines[i]);
+        const Document v = text(lines[i]);
         const QString t = v.text().replace(QLatin1Char('\v'), QLatin1Char('\r'));
         int at = target.length();
         o.text(t, slotFormat(s_.W, useMul, mul));
@@ -433,7 +443,7 @@ bool TaskRenderer::NarysujZadaniePPT(Document &target, const QList<QByteArray> &
         head += QStringLiteral("Łatwość=") + stats->latwosc + QStringLiteral("%;   Moc=") + stats->moc;
     sl.plain(head, kf);
 
-    const Document q = readTaskText(lines.value(0));
+    const Document q = text(lines.value(0));
     const QString qs = q.text();
     const CharFormat nf = slotFormat(s_.N, false, 1.0);
     QString t;
@@ -478,7 +488,7 @@ bool TaskRenderer::NarysujZadaniePPT(Document &target, const QList<QByteArray> &
     for (qsizetype i = 1; i <= variants; ++i) {
         sl.plain(QStringLiteral("~"), sl.sep);
         sl.plain(QChar(char16_t(u'A' + i - 1)) + dot + spacje(s_.INDI), slotFormat(s_.L, false, 1.0));
-        const Document v = readTaskText(lines[i]);
+        const Document v = text(lines[i]);
         QString vt;
         QList<int> vi;
         withoutBreaks(v, vt, vi);

@@ -15,6 +15,7 @@
 #include "rtf/Document.h"
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -75,6 +76,9 @@ public:
     QDate DataDoPrezentacji;
     bool InnyNizWord2016 = false;
     bool IgnorujBrakStatystyk = false;  // the user chose to ignore missing statistics in this run
+    // Task texts already read, kept by the caller for a whole run (every version of a test uses
+    // the same texts): each is parsed once. None: every call reads its texts.
+    QHash<QByteArray, rtf::Document> *Teksty = nullptr;
 
     // Formats [position, position + count] of target from the source's characters starting at
     // sourceStart over the slot; position moves past them.
@@ -95,6 +99,7 @@ private:
     struct Out;
     void writeQuestion(Out &o, const rtf::Document &src, const QString &prefix, bool useMul, bool indent);
     void writeSpacing(Out &o, const Tczcionka &slot, int index, bool useMul);
+    rtf::Document text(const QByteArray &rtfText) const;
 
     UstawieniaWydruku s_;
     RenderSource &src_;

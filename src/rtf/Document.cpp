@@ -78,12 +78,14 @@ bool Document::operator==(const Document &o) const
 
 const std::vector<int> &Document::starts() const
 {
-    if (starts_.empty()) {
+    // Building at the end keeps every start but the new paragraphs': only those are counted.
+    if (starts_.size() < size_t(paras_.size())) {
         starts_.reserve(size_t(paras_.size()));
-        int s = 0;
-        for (const Paragraph &p : paras_) {
+        qsizetype i = qsizetype(starts_.size());
+        int s = i == 0 ? 0 : starts_.back() + paras_[i - 1].length() + 1;
+        for (; i < paras_.size(); ++i) {
             starts_.push_back(s);
-            s += p.length() + 1;
+            s += paras_[i].length() + 1;
         }
     }
     return starts_;
@@ -227,7 +229,7 @@ void Document::mergeRuns(Paragraph &p)
 void Document::insertText(int pos, const QString &text, const CharFormat &format)
 {
     Where w = locate(pos);
-    invalidate();
+    invalidate(w.para);
     qsizetype from = 0;
     while (true) {
         qsizetype end = from;
@@ -260,7 +262,7 @@ void Document::insertText(int pos, const QString &text, const CharFormat &format
 void Document::insertPicture(int pos, const Picture &picture, const CharFormat &format)
 {
     const Where w = locate(pos);
-    invalidate();
+    invalidate(w.para);
     Paragraph &p = paras_[w.para];
     splitRunAt(p, w.offset);
     p.runs.insert(runIndexAt(p, w.offset),
@@ -270,7 +272,7 @@ void Document::insertPicture(int pos, const Picture &picture, const CharFormat &
 void Document::insert(int pos, const Document &other)
 {
     const Where w = locate(pos);
-    invalidate();
+    invalidate(w.para);
     Paragraph &p = paras_[w.para];
     splitRunAt(p, w.offset);
     const int k = runIndexAt(p, w.offset);
@@ -300,7 +302,7 @@ void Document::remove(int pos, int count)
         return;
     const Where a = locate(pos);
     const Where b = locate(pos + count);
-    invalidate();
+    invalidate(a.para);
     if (a.para == b.para) {
         Paragraph &p = paras_[a.para];
         splitRunAt(p, a.offset);
@@ -373,7 +375,7 @@ void Document::appendParagraph(const CharFormat &markFormat, const ParaFormat &n
 {
     paras_.last().markFormat = markFormat;
     paras_.append(Paragraph{nextFormat, markFormat, {}});
-    invalidate();
+    invalidate(int(paras_.size()) - 2);
 }
 
 Document Document::slice(int pos, int count) const

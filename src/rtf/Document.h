@@ -7,6 +7,7 @@
 #include "rtf/Format.h"
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,7 +75,12 @@ private:
     struct Where { int para; int offset; };
     Where locate(int pos) const;
     const std::vector<int> &starts() const;
-    void invalidate() { starts_.clear(); }
+    // An edit of paragraph `para` moves the starts of the paragraphs after it only.
+    void invalidate(int para = -1) const
+    {
+        if (starts_.size() > size_t(para + 1))
+            starts_.resize(size_t(std::max(para + 1, 0)));
+    }
     static void splitRunAt(Paragraph &p, int offset);  // makes a run boundary at offset
     static int runIndexAt(const Paragraph &p, int offset);  // first run starting at offset (after split)
     static void mergeRuns(Paragraph &p);

@@ -91,9 +91,24 @@ static int twipsFrom(const QTextBlockFormat &q, int prop, double pixels)
     return int(std::lround(pixels * TwipsPerPixel));
 }
 
+// What the editor has no place for travels in properties of its own: the keep-with-next flag and
+// the column break of a paragraph, the page setup of the document.
+namespace {
+constexpr int KeepNextProperty = QTextFormat::UserProperty + 40;  // bool (block format)
+constexpr int BreakProperty = QTextFormat::UserProperty + 41;     // int, Break (block format)
+constexpr char PageSetupProperty[] = "rtfPageSetup";              // QList<int> (the QTextDocument)
+}
+
 QTextBlockFormat toQt(const ParaFormat &p)
 {
     QTextBlockFormat q;
+    q.setNonBreakableLines(p.keep);
+    if (p.keepNext)
+        q.setProperty(KeepNextProperty, true);
+    if (p.breakBefore != Break::None)
+        q.setProperty(BreakProperty, int(p.breakBefore));
+    if (p.breakBefore == Break::Page)
+        q.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     q.setLeftMargin(p.leftIndent / TwipsPerPixel);
     q.setTextIndent(p.firstIndent / TwipsPerPixel);
     q.setProperty(LeftIndentProperty, p.leftIndent);
@@ -110,6 +125,12 @@ QTextBlockFormat toQt(const ParaFormat &p)
 ParaFormat fromQt(const QTextBlockFormat &q)
 {
     ParaFormat p;
+    p.keep = q.nonBreakableLines();
+    p.keepNext = q.boolProperty(KeepNextProperty);
+    if (q.hasProperty(BreakProperty))
+        p.breakBefore = Break(std::clamp(q.intProperty(BreakProperty), 0, 2));
+    else if (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        p.breakBefore = Break::Page;
     p.leftIndent = twipsFrom(q, LeftIndentProperty, q.leftMargin());
     p.firstIndent = twipsFrom(q, FirstIndentProperty, q.textIndent());
     const Qt::Alignment a = q.alignment() & Qt::AlignHorizontal_Mask;
@@ -165,6 +186,11 @@ void toTextDocument(const Document &doc, QTextDocument &target)
 {
     target.clear();
     target.setDefaultFont(QFont(QStringLiteral("Arial"), 8));
+    QVariant page;
+    if (const auto &ps = doc.pageSetup())
+        page = QVariant::fromValue(QList<int>{ps->paperWidth, ps->paperHeight, ps->marginLeft, ps->marginRight, ps->marginTop,
+                                              ps->marginBottom, ps->landscape, ps->columns, ps->columnSpacing, ps->lineBetween});
+    target.setProperty(PageSetupProperty, page);
     QTextCursor c(&target);
     c.beginEditBlock();
     int serial = 0;
@@ -242,6 +268,9 @@ Document fromTextDocument(const QTextDocument &source)
     }
     if (paras.isEmpty())
         paras.append(Paragraph{{}, base, {}});
+    const QList<int> page = source.property(PageSetupProperty).value<QList<int>>();
+    if (page.size() == 10)
+        doc.setPageSetup(PageSetup{page[0], page[1], page[2], page[3], page[4], page[5], page[6] != 0, page[7], page[8], page[9] != 0});
     return doc;
 }
 

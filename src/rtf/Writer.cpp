@@ -150,10 +150,18 @@ void RtfWriter::picture(const Picture &p)
     if (p.scaleX != 100) body += "\\picscalex" + QByteArray::number(p.scaleX);
     if (p.scaleY != 100) body += "\\picscaley" + QByteArray::number(p.scaleY);
     body += '\n';
-    const QByteArray h = p.data.toHex();
-    for (qsizetype i = 0; i < h.size(); i += 128) {
-        body += h.mid(i, 128);
-        body += '\n';
+    // Hex digits straight into the body, 64 bytes (128 digits) a line.
+    static const char digits[] = "0123456789abcdef";
+    const qsizetype n = p.data.size();
+    const qsizetype at = body.size();
+    body.resize(at + n * 2 + (n + 63) / 64);
+    char *out = body.data() + at;
+    const uchar *in = reinterpret_cast<const uchar *>(p.data.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        *out++ = digits[in[i] >> 4];
+        *out++ = digits[in[i] & 15];
+        if (i % 64 == 63 || i == n - 1)
+            *out++ = '\n';
     }
     body += '}';
 }

@@ -12,6 +12,7 @@
 #include "testbuild/CurrentTest.h"
 #include "testbuild/TestBuilderHost.h"
 #include "testbuild/TestFileCommands.h"
+#include "testbuild/TestWriter.h"
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -101,6 +102,15 @@ public:
     // After a similar-task search: the interleave and key set up again, answer changes undone.
     void afterSimilarSearch();
 
+    // Step 6 and the summary (FBTestDocuments.cpp). The choices of the special outputs
+    // (TrybSpecjalny, WejsciowkiA5, the presentation's date) live between runs.
+    pyt::testbuild::TestWriterOptions writerOptions;
+    void SpeedPlikiClick();
+    void SpeedPlikiSpecial();   // Ctrl+Shift and the left mouse button
+    void SpeedSchematClick();
+    void ToolButton9Click();
+    QPointer<QWidget> FrmPodsumowanie;
+
     // CurrentTestHost.
     void PokazPostep(const QString &caption, int maximum) override;
     void setProgress(int position) override;
@@ -127,6 +137,7 @@ public:
     void PrzeplotNieaktualny() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -150,6 +161,8 @@ private:
     void ToolButOdstepyClick();
     void SzukajKlonow();
     void notYet();
+    void connectDocuments();
+    pyt::testbuild::TestWriter writer(pyt::testbuild::TestWriterHost &host);
 
     pyt::bank::TFrData &m_data;
     pyt::testbuild::TestBuilderHost *m_host;

@@ -109,7 +109,7 @@ void TFrmBTest::connectCommands()
     on(ToolButZapiszWybor, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszWybor); });
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
     on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
-    // The exports; the documents come with a later release and say so until then.
+    // The exports; the spell check comes with a later release and says so until then.
     for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz}})
         on(item, [this, format] {
             ExportWriterHost host(*this, *m_data.QueryZB);
@@ -125,10 +125,9 @@ void TFrmBTest::connectCommands()
             m_model->refresh();
             RysujSlupki(1);
         });
-    for (QAction *a : {ToolButton9, ToolSpellTest})
+    for (QAction *a : {ToolSpellTest})
         on(a, [this] { notYet(); });
-    for (QToolButton *b : {SpeedSchemat, SpeedPliki})
-        click(b, [this] { notYet(); });
+    connectDocuments();
     on(ToolButton6, [this] { m_test->Wyczysc(); });
     on(ToolButton7, [this] {
         const QModelIndex cur = GridTest->currentIndex();

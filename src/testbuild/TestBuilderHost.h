@@ -3,9 +3,14 @@
 // main window, whether the selection, schema and task editor windows are open, the task editor's
 // balloon, its place kept in the settings and its two check boxes. Every member has a default,
 // so the window works alone (as in the tests) and the program overrides what it has.
+#include "print/PrintSettings.h"
+#include "rtf/Document.h"
+#include <QDate>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace pyt::testbuild {
 
@@ -17,6 +22,19 @@ public:
     virtual void runSelection() {}
     virtual bool selectionWindowOpen() const { return false; }
     virtual bool schemaWindowOpen() const { return false; }
+
+    // The print schema window: the working settings while it is open; opened through the main
+    // window with the test's own preview (the hook draws into the preview, false: the samples).
+    using PreviewHook = std::function<bool(rtf::Document &, const print::UstawieniaWydruku &)>;
+    virtual std::optional<print::UstawieniaWydruku> printSchema() { return std::nullopt; }
+    virtual void openSchemaWindow(const PreviewHook &hook) { Q_UNUSED(hook); }
+    // A written document opened in the desktop's own program.
+    virtual void openDocument(const QString &path) { Q_UNUSED(path); }
+    // The shared calendar on the given day; nothing when cancelled.
+    virtual std::optional<QDate> chooseDate(const QDate &day) { Q_UNUSED(day); return std::nullopt; }
+    // What the summary calls levels and standards: the settings as stored (empty: the defaults).
+    virtual QString levelsLabel() const { return {}; }
+    virtual QString standardsLabel() const { return {}; }
 
     // The task editor: open, opened on demand, its balloon on the first key box.
     virtual bool taskEditorOpen() const { return false; }

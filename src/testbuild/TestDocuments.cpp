@@ -18,6 +18,13 @@
 
 namespace pyt::testbuild {
 
+namespace {
+[[noreturn]] void databaseError()
+{
+    throw UserError(QString::fromUtf8(writermsg::kDatabaseError));
+}
+}
+
 std::optional<rtf::Picture> pictureOfBlob(const QByteArray &bytes)
 {
     rtf::Picture p;
@@ -47,6 +54,38 @@ std::optional<rtf::Picture> pictureOfBlob(const QByteArray &bytes)
     return p;
 }
 
+bool NarysujPodgladTestu(fb::Transaction &tr, const QList<int> &ids, rtf::Document &preview,
+                         const print::UstawieniaWydruku &settings)
+{
+    if (ids.size() < 2)
+        return false;
+    fb::Statement st(tr, QStringLiteral("SELECT Z.*, T.ILEWARIANTOW AS ILE_W, T.WARWYPISANE AS WYP_W FROM ZADANIA Z "
+                                        "LEFT JOIN TYPY T ON T.ID = Z.NR_TYPU WHERE Z.ID IN (%1, %2)")
+                             .arg(ids[0]).arg(ids[1]));
+    st.execute();
+    std::vector<std::pair<QList<QByteArray>, int>> rows;
+    while (st.next()) {
+        QList<QByteArray> lines{st.value(st.columnIndex(QStringLiteral("PYTANIE"))).toByteArray()};
+        const int variants = std::clamp(toInt(st.value(st.columnIndex(QStringLiteral("ILE_W")))), 0, kSlots);
+        if (rows.empty() && toInt(st.value(st.columnIndex(QStringLiteral("WYP_W")))) == 1)
+            for (int k = 1; k <= variants; ++k)
+                lines << st.value(st.columnIndex(QStringLiteral("W%1").arg(k))).toByteArray();
+        rows.emplace_back(lines, variants);
+    }
+    if (rows.size() < 2)
+        databaseError();
+    print::RenderSource none;
+    print::TaskRenderer r(settings, none);
+    r.Podglad = true;
+    preview = rtf::Document();
+    for (int n = 0; n < 2; ++n) {
+        r.LiczbaWariantow = rows[n].second;
+        r.Pozycja = preview.length();
+        r.NarysujZadanie(preview, rows[n].first, 1, 1, QString(), n + 1);
+    }
+    return true;
+}
+
 QString documentSuffix(int j, bool author)
 {
     if (j < 0)
@@ -55,11 +94,6 @@ QString documentSuffix(int j, bool author)
 }
 
 namespace {
-
-[[noreturn]] void databaseError()
-{
-    throw UserError(QString::fromUtf8(writermsg::kDatabaseError));
-}
 
 QString idList(const QList<int> &ids)
 {
@@ -98,6 +132,8 @@ struct TestDocuments::Data {
     QHash<int, Group> groups;
     QList<int> typeOrder;  // TypyWTescie
     QHash<QString, rtf::Document> files;  // the introduction and the second file, read once
+    QHash<QByteArray, rtf::Document> texts;  // the task texts, parsed once for every version
+    QHash<QByteArray, rtf::Document> pieces;  // group introductions and answer schemas
 };
 
 TestDocuments::TestDocuments(CurrentTest &test, TransactionSource transaction, const print::UstawieniaWydruku &settings,
@@ -194,11 +230,15 @@ void TestDocuments::appendLine(rtf::Document &doc, const QString &text, const rt
 
 void TestDocuments::appendRtf(rtf::Document &doc, const QByteArray &rtfText) const
 {
-    rtf::Document piece = rtf::read(rtfText);
-    // A stored text ends with its own paragraph mark: the piece ends where its text ends.
-    while (piece.paragraphs().size() > 1 && piece.paragraphs().last().runs.isEmpty())
-        piece.remove(piece.length() - 1, 1);
-    doc.insert(doc.length(), piece);
+    auto it = m_data->pieces.constFind(rtfText);
+    if (it == m_data->pieces.cend()) {
+        rtf::Document piece = rtf::read(rtfText);
+        // A stored text ends with its own paragraph mark: the piece ends where its text ends.
+        while (piece.paragraphs().size() > 1 && piece.paragraphs().last().runs.isEmpty())
+            piece.remove(piece.length() - 1, 1);
+        it = m_data->pieces.insert(rtfText, piece);
+    }
+    doc.insert(doc.length(), *it);
     doc.appendParagraph(doc.formatAt(doc.length()), rtf::ParaFormat{});
 }
 
@@ -267,6 +307,7 @@ std::optional<rtf::Document> TestDocuments::build(int j, bool author)
     r.DataDoPrezentacji = m_options.DataDoPrezentacji;
     r.InnyNizWord2016 = m_options.InnyNizWord2016;
     r.IgnorujBrakStatystyk = m_ignoreStatistics;
+    r.Teksty = &m_data->texts;
     const ScopeGuard keep([&] { m_ignoreStatistics = r.IgnorujBrakStatystyk; });
 
     rtf::Document doc;

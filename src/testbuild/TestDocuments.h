@@ -19,6 +19,13 @@ namespace pyt::testbuild {
 // a BMP loses only its file header. Nullopt when the bytes are neither.
 std::optional<rtf::Picture> pictureOfBlob(const QByteArray &bytes);
 
+// SpeedSchemat's preview: the test's first two tasks drawn in the schema window's preview (the
+// first with its variants, the second with its question only). False when the test has fewer
+// than two tasks (the window shows its samples); UserError "Błąd bazy danych" when they are
+// not both in the bank.
+bool NarysujPodgladTestu(fb::Transaction &tr, const QList<int> &ids, rtf::Document &preview,
+                         const print::UstawieniaWydruku &settings);
+
 // The document file of version j (−1: the teacher's key document) for base.
 QString documentSuffix(int j, bool author);
 

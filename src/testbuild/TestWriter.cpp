@@ -165,13 +165,19 @@ bool TestWriter::GenerujTest(bool files)
 
         // 11: the save dialog proposes the last test file's name.
         DialogState &save = m_dialogs.save;
-        if (save.folder.isEmpty())
-            save.folder = (m_dialogs.open.folder.isEmpty() && save.folder.isEmpty()) ? m_inicjuj(QString())
-                                                                                     : m_dialogs.open.folder;
+        const DialogState &open = m_dialogs.open;
+        save.folder = (open.folder.isEmpty() && save.folder.isEmpty()) ? m_inicjuj(QString())
+                      : open.folder.isEmpty()                          ? save.folder
+                                                                       : open.folder;
         const QString proposed = QFileInfo(m_test.OstatniPlikTestu).completeBaseName();
         const bool mixed = tv.CzyPomieszanoOdpowiedzi();                  // 12
         QString path;
-        if (files) {
+        if (files && !presetPath.isEmpty()) {
+            path = presetPath;
+            if (mixed && !options.TrybSpecjalny && QFileInfo(path).suffix() != QLatin1String("Schemat_testu"))
+                path += QStringLiteral(".Schemat_testu");
+            save.fileName = path;
+        } else if (files) {
             save.fileName = proposed;
             TestFileCommands commands(m_test, m_transaction, m_dialogs, m_inicjuj);
             path = commands.WybierzPlikTestu(mixed, options.TrybSpecjalny);

@@ -64,10 +64,14 @@ public:
                KeyLists lists, TestWriterHost *host = nullptr);
 
     TestWriterOptions options;
+    // The file chosen beforehand (the command line): no save dialog is shown.
+    QString presetPath;
 
     // True when the run went to its end ("Pliki testu zapisane" shown when files); false when a
     // question was answered No, the dialog was cancelled or "Przerwij" was pressed.
     bool GenerujTest(bool files);
+    CurrentTest &test() { return m_test; }
+    TestWriterHost &host() { return *m_host; }
     // The documents saved by the last run, in order.
     const QStringList &documents() const { return m_documents; }
     // The path the last run wrote to (empty when it stopped before the dialog).

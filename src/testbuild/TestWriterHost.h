@@ -5,6 +5,7 @@
 // Every member has a do-nothing default, so the command-line tool and the tests need not care.
 #include "VersionsHost.h"
 #include "print/PrintSettings.h"
+#include <QDate>
 #include <optional>
 
 namespace pyt::testbuild {
@@ -24,6 +25,8 @@ public:
 
     // The run ended well: the caption "Bieżący test: " + file.
     virtual void testWritten(const QString &file) { Q_UNUSED(file); }
+    // The calendar window on the given day; nothing when cancelled.
+    virtual std::optional<QDate> chooseDate(const QDate &day) { Q_UNUSED(day); return std::nullopt; }
     // After a run with the page setup applied: the first document in the desktop's own program.
     virtual void openDocument(const QString &path) { Q_UNUSED(path); }
 };

@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 #include "app/AppState.h"
+#include "app/BackupParts.h"
 #include "app/FMain.h"
 #include "app/Settings.h"
 #include "bank/FData.h"
@@ -19,6 +20,7 @@
 #include "tasks/FAddHist.h"
 #include "tasks/FBaza.h"
 #include "tasks/FEdycja.h"
+#include "tasks/FSlowniki.h"
 #include "tasks/FKalendarz.h"
 #include "testbuild/CurrentTest.h"
 #include "testbuild/FBTest.h"
@@ -27,6 +29,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -90,20 +94,82 @@ class TstTeacherDay : public QObject {
         Q_EMIT box->activated(i);
     }
 
-    // A list editor opened from the main menu: one new entry typed into the first row.
+    // A new bank made from the main menu, with its first author and section.
+    void newBank(TFrmMain &main, bank::TFrData &data, ScriptedPrompter &p, const QString &file)
+    {
+        p.answerFile(file);
+        main.CmNowa->trigger();
+        QVERIFY2(main.windowTitle() == file, qPrintable(p.texts().join(" | ")));
+        QVERIFY(data.IBDataSet_T->recordCount() > 0);  // the types the program ships
+        addListEntry(main.Autorzy1, QStringLiteral("Anna Żółkiewska"));
+        addListEntry(main.Dziay1, QStringLiteral("Geografia Europy"));
+        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM AUTORZY")).toInt(), 1);
+        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM DZIALY")).toInt(), 1);
+    }
+
+    // An Aiken file read by the task editor's text import in its automatic mode: the first task
+    // given its author and section, the rest following it into the bank.
+    TFrmBaza *importAiken(TFrmMain &main, bank::TFrData &data, ScriptedPrompter &p, const QString &file, int tasks, bool shots)
+    {
+        TFrmBaza *editor = main.openTaskEditor();
+        if (!editor)
+            return nullptr;
+        editor->resize(1000, 760);
+        p.answerFile(file);
+        editor->ToolCzytaj->trigger();
+        TFrmCzytaj *reader = TFrmCzytaj::current();
+        if (!reader)
+            return nullptr;
+        if (shots)
+            shot(reader, QStringLiteral("import-z-pliku"));
+        reader->CheckAiken->setChecked(true);
+        reader->CheckAutomatAiken->setChecked(true);
+        reader->ButSpacje->click();
+        p.answer(Yes);
+        reader->ButNumery->click();
+        p.answer(Yes);
+        reader->ButPobierz->click();
+        if (!reader->fetching())
+            return nullptr;
+        choose(editor->DBLookupComboBoxA, QStringLiteral("Anna Żółkiewska"));
+        choose(editor->DBLookupComboBoxD, QStringLiteral("Geografia Europy"));
+        if (shots)
+            shot(editor, QStringLiteral("pierwsze-zadanie-z-pliku"));
+        editor->ButWpiszDoBazy->click();
+        const auto stored = [&] {
+            return scalar(data, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt();
+        };
+        QTest::qWaitFor([&] { return stored() == tasks; }, 60000);
+        if (stored() != tasks || p.texts().last() != QStringLiteral("Wszystkie zadania zostały prawidłowo wczytane do bazy danych")) {
+            qWarning() << p.texts();
+            return nullptr;
+        }
+        QPointer<TFrmCzytaj> gone(reader);
+        reader->close();
+        QTest::qWaitFor([&] { return !gone; });
+        return editor;
+    }
+
+    // A list editor opened from the main menu: a new bank's list is empty, so the window offers
+    // its first row, whose name cell gets the entry's name.
     static void addListEntry(QAction *menuItem, const QString &name)
     {
-        histtest::ModalDriver d;
-        d.on<TFrmEdBaz>([name](TFrmEdBaz *w) {
-            if (!w->DBGridBazy->findChild<QLineEdit *>())
-                w->ToolButDodaj->trigger();
-            auto *cell = w->DBGridBazy->findChild<QLineEdit *>();
-            QVERIFY(cell);
-            cell->setText(name);
+        bool typed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<TFrmEdBaz *>(tasks::openListEditorWindow());
+            if (!w || !w->isVisible() || typed)
+                return;
+            typed = true;
+            ListGrid *grid = w->DBGridBazy;
+            const QModelIndex cell = grid->model()->index(std::max(0, grid->currentIndex().row()), 0);
+            grid->setCurrentIndex(cell);
+            typed = grid->model()->setData(cell, name, Qt::EditRole);
             w->ToolButZamknij->trigger();
         });
+        poll.start(10);
         menuItem->trigger();
-        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+        QVERIFY2(typed, qPrintable(name));
     }
 
 private Q_SLOTS:
@@ -122,146 +188,157 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         const QString bankFile = m_dir.filePath(QStringLiteral("Klasa 7.FDB"));
+        const QString second = m_dir.filePath(QStringLiteral("Moodle.FDB"));
         {
-        bank::TFrData data{appState()};
-        TFrmMain main;
-        main.setDataModule(&data);
-        TFrmKalendarz picker;  // the program's one date picker, as the program makes it
-        main.resize(900, 120);
-        main.show();
-        QTRY_VERIFY(main.firstShowDone() || main.endedAtStart());
+            bank::TFrData data{appState()};
+            BackupParts parts{data, appState()};
+            TFrmMain main;
+            main.setDataModule(&data);
+            parts.setMainWindow(&main);
+            main.setParts(&parts);
+            TFrmKalendarz picker;  // the program's one date picker, as the program makes it
+            main.resize(900, 120);
+            main.show();
+            QTRY_VERIFY(main.firstShowDone() || main.endedAtStart());
 
-        // A new bank, with the types and print schemas the program ships.
-        p.answerFile(bankFile);
-        main.CmNowa->trigger();
-        QVERIFY2(main.windowTitle() == bankFile, qPrintable(p.texts().join(" | ")));
-        QVERIFY(data.IBDataSet_T->recordCount() > 0);
-        shot(&main, QStringLiteral("nowa-baza"));
+            newBank(main, data, p, bankFile);
+            shot(&main, QStringLiteral("nowa-baza"));
 
-        // Its first author and section.
-        addListEntry(main.Autorzy1, QStringLiteral("Anna Żółkiewska"));
-        addListEntry(main.Dziay1, QStringLiteral("Geografia Europy"));
-        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM AUTORZY")).toInt(), 1);
-        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM DZIALY")).toInt(), 1);
+            // Thirty tasks from an Aiken file, through the editor's text import in its automatic mode.
+            TFrmBaza *editor = importAiken(main, data, p, write(QStringLiteral("geografia.txt"), aikenFile()), 30, true);
+            QVERIFY(editor);
+            QCOMPARE(scalar(data, QStringLiteral("SELECT LIST(KLUCZ, '') FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toString(),
+                     QStringLiteral("ABCD").repeated(8).left(30));
 
-        // Thirty tasks from an Aiken file, through the editor's text import in its automatic mode.
-        TFrmBaza *editor = main.openTaskEditor();
-        QVERIFY(editor);
-        editor->resize(1000, 760);
-        p.answerFile(write(QStringLiteral("geografia.txt"), aikenFile()));
-        editor->ToolCzytaj->trigger();
-        TFrmCzytaj *reader = TFrmCzytaj::current();
-        QVERIFY(reader);
-        shot(reader, QStringLiteral("import-z-pliku"));
-        reader->CheckAiken->setChecked(true);
-        reader->CheckAutomatAiken->setChecked(true);
-        reader->ButSpacje->click();
-        p.answer(Yes);
-        reader->ButNumery->click();
-        p.answer(Yes);
-        reader->ButPobierz->click();
-        QVERIFY(reader->fetching());
-        choose(editor->DBLookupComboBoxA, QStringLiteral("Anna Żółkiewska"));
-        choose(editor->DBLookupComboBoxD, QStringLiteral("Geografia Europy"));
-        shot(editor, QStringLiteral("pierwsze-zadanie-z-pliku"));
-        editor->ButWpiszDoBazy->click();
-        QTRY_VERIFY2_WITH_TIMEOUT(scalar(data, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt() == 30,
-                                  qPrintable(p.texts().join(" | ")), 60000);
-        QCOMPARE(p.texts().last(), QStringLiteral("Wszystkie zadania zostały prawidłowo wczytane do bazy danych"));
-        QCOMPARE(scalar(data, QStringLiteral("SELECT LIST(KLUCZ, '') FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toString(),
-                 QStringLiteral("ABCD").repeated(8).left(30));
-        {
-            QPointer<TFrmCzytaj> gone(reader);
-            reader->close();
-            QTRY_VERIFY(!gone);
-        }
+            // One task corrected in the editor: a word of its question and its key.
+            const int corrected = scalar(data, QStringLiteral("SELECT MIN(ID) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt();
+            editor->PokazZadanie(corrected);
+            QTextCursor c = editor->MemoT->document()->find(QStringLiteral("stolicą"));
+            QVERIFY(!c.isNull());
+            c.insertText(QStringLiteral("główną stolicą"));
+            editor->Check[1]->click();  // B as well as A
+            shot(editor, QStringLiteral("poprawione-zadanie"));
+            editor->NavPost->trigger();
+            QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("AB"));
+            QVERIFY(rtf::plainText(scalar(data, QStringLiteral("SELECT PYTANIE FROM ZADANIA WHERE ID = %1").arg(corrected)).toByteArray())
+                        .contains(QStringLiteral("główną stolicą")));
+            editor->Check[1]->click();  // back to one answer: every task single-choice for the versions
+            editor->NavPost->trigger();
+            QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("A"));
 
-        // One task corrected in the editor: a word of its question and its key.
-        const int corrected = scalar(data, QStringLiteral("SELECT MIN(ID) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt();
-        editor->PokazZadanie(corrected);
-        QTextCursor c = editor->MemoT->document()->find(QStringLiteral("stolicą"));
-        QVERIFY(!c.isNull());
-        c.insertText(QStringLiteral("główną stolicą"));
-        editor->Check[1]->click();  // B as well as A
-        shot(editor, QStringLiteral("poprawione-zadanie"));
-        editor->NavPost->trigger();
-        QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("AB"));
-        QVERIFY(rtf::plainText(scalar(data, QStringLiteral("SELECT PYTANIE FROM ZADANIA WHERE ID = %1").arg(corrected)).toByteArray())
-                    .contains(QStringLiteral("główną stolicą")));
-        editor->Check[1]->click();  // back to one answer: every task single-choice for the versions
-        editor->NavPost->trigger();
-        QCOMPARE(scalar(data, QStringLiteral("SELECT KLUCZ FROM ZADANIA WHERE ID = %1").arg(corrected)).toString(), QStringLiteral("A"));
+            // The selection: tasks of the author.
+            TFrmBazSel *selection = main.openSelection();
+            QVERIFY(selection);
+            const int authorRow = selection->DBGridA->rowOfId(1);
+            QVERIFY(authorRow >= 0);
+            QTest::mouseClick(selection->DBGridA->viewport(), Qt::LeftButton, {},
+                              selection->DBGridA->visualRect(selection->DBGridA->model()->index(authorRow, 0)).center());
+            selection->ToolButton3->click();
+            QCOMPARE(data.QueryZB->recordCount(), 30);
+            shot(selection, QStringLiteral("selekcja"));
+            {
+                QPointer<TFrmBazSel> gone(selection);
+                selection->close();
+                QTRY_VERIFY(!gone);
+            }
 
-        // The selection: tasks of the author.
-        TFrmBazSel *selection = main.openSelection();
-        QVERIFY(selection);
-        const int authorRow = selection->DBGridA->rowOfId(1);
-        QVERIFY(authorRow >= 0);
-        QTest::mouseClick(selection->DBGridA->viewport(), Qt::LeftButton, {},
-                          selection->DBGridA->visualRect(selection->DBGridA->model()->index(authorRow, 0)).center());
-        selection->ToolButton3->click();
-        QCOMPARE(data.QueryZB->recordCount(), 30);
-        shot(selection, QStringLiteral("selekcja"));
-        {
-            QPointer<TFrmBazSel> gone(selection);
-            selection->close();
-            QTRY_VERIFY(!gone);
-        }
+            // Twenty tasks drawn at random into the current test, four versions, answers shuffled and
+            // the keys balanced.
+            const qsizetype shownBefore = p.texts().size();
+            main.sp_btest->trigger();
+            TFrmBTest *builder = TFrmBTest::current();
+            QVERIFY(builder);
+            builder->SpinTest->setValue(20);
+            builder->SpinDodaj->setValue(20);
+            builder->SpeedDodaj->click();
+            QCOMPARE(builder->test().ids().size(), 20);
+            builder->SpinWersji->setValue(4);
+            builder->SpeedMieszaj->click();
+            builder->SpeedRownaj->click();
+            QVERIFY(TFrmBTest::showsDone(builder->SpeedMieszaj));
+            QVERIFY(TFrmBTest::showsDone(builder->SpeedRownaj));
+            QCOMPARE(builder->Slupek.size(), 4);
+            shot(builder, QStringLiteral("biezacy-test"));
+            // The imported tasks keep their answer order (it is not carried over from task to task), so
+            // the balance may fall short and say by how many tasks.
+            const QStringList said = p.texts().mid(shownBefore);
+            QVERIFY2(said.isEmpty() || (said.size() == 1 && said[0].startsWith(QStringLiteral("Zabrakło"))), qPrintable(said.join(" | ")));
 
-        // Twenty tasks drawn at random into the current test, four versions, answers shuffled and
-        // the keys balanced.
-        const qsizetype shownBefore = p.texts().size();
-        main.sp_btest->trigger();
-        TFrmBTest *builder = TFrmBTest::current();
-        QVERIFY(builder);
-        builder->SpinTest->setValue(20);
-        builder->SpinDodaj->setValue(20);
-        builder->SpeedDodaj->click();
-        QCOMPARE(builder->test().ids().size(), 20);
-        builder->SpinWersji->setValue(4);
-        builder->SpeedMieszaj->click();
-        builder->SpeedRownaj->click();
-        QVERIFY(TFrmBTest::showsDone(builder->SpeedMieszaj));
-        QVERIFY(TFrmBTest::showsDone(builder->SpeedRownaj));
-        QCOMPARE(builder->Slupek.size(), 4);
-        shot(builder, QStringLiteral("biezacy-test"));
-        // The imported tasks keep their answer order (it is not carried over from task to task), so
-        // the balance may fall short and say by how many tasks.
-        const QStringList said = p.texts().mid(shownBefore);
-        QVERIFY2(said.isEmpty() || (said.size() == 1 && said[0].startsWith(QStringLiteral("Zabrakło"))), qPrintable(said.join(" | ")));
+            // The test's statistics read back: every drawn task gets its history row and its averages.
+            QByteArray stats = "Nr;Łatwość;Moc;Opuszczenia;Identyfikator;Uwagi\r\n";
+            const QList<int> drawn = builder->test().ids();
+            for (int i = 0; i < drawn.size(); ++i)
+                stats += QStringLiteral("%1;%2;0.3;2;*%3;\r\n").arg(i + 1).arg(40 + i).arg(drawn[i]).toUtf8();
+            p.answerFile(write(QStringLiteral("wyniki.csv"), stats));
+            p.answerInput(QStringLiteral("K"));
+            {
+                histtest::ModalDriver d;  // answers the import's own windows, and only them
+                d.on<TFrmKalendarz>([](TFrmKalendarz *k) {
+                    k->Edit1->setText(QStringLiteral("2026-12-11"));
+                    k->ButtonOK->click();
+                });
+                d.on<TFormsepa>([](TFormsepa *s) { s->ButtonWybierz->click(); });
+                d.on<TFrmAddHist>([](TFrmAddHist *h) { h->ButtonWszystkie->click(); });
+                editor->ToolStatystyka->trigger();
+                QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+            }
+            QCOMPARE(p.texts().last(), QStringLiteral("Wczytano dane statystyczne 20 zadań."));
+            QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")).toInt(), 20);
+            editor->PokazZadanie(drawn.first());
+            QCOMPARE(editor->LabelIle->text(), QStringLiteral("1"));
+            shot(editor, QStringLiteral("historia-zadania"));
 
-        // The test's statistics read back: every drawn task gets its history row and its averages.
-        QByteArray stats = "Nr;Łatwość;Moc;Opuszczenia;Identyfikator;Uwagi\r\n";
-        const QList<int> drawn = builder->test().ids();
-        for (int i = 0; i < drawn.size(); ++i)
-            stats += QStringLiteral("%1;%2;0.3;2;*%3;\r\n").arg(i + 1).arg(40 + i).arg(drawn[i]).toUtf8();
-        p.answerFile(write(QStringLiteral("wyniki.csv"), stats));
-        p.answerInput(QStringLiteral("K"));
-        histtest::ModalDriver d;
-        d.on<TFrmKalendarz>([](TFrmKalendarz *k) {
-            k->Edit1->setText(QStringLiteral("2026-12-11"));
-            k->ButtonOK->click();
-        });
-        d.on<TFormsepa>([](TFormsepa *s) { s->ButtonWybierz->click(); });
-        d.on<TFrmAddHist>([](TFrmAddHist *h) { h->ButtonWszystkie->click(); });
-        editor->ToolStatystyka->trigger();
-        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
-        QVERIFY2(p.texts().last() == QStringLiteral("Wczytano dane statystyczne 20 zadań."), qPrintable(p.texts().mid(p.texts().size() - 3).join(" | ")));
-        QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")).toInt(), 20);
-        editor->PokazZadanie(drawn.first());
-        QCOMPARE(editor->LabelIle->text(), QStringLiteral("1"));
-        shot(editor, QStringLiteral("historia-zadania"));
+            // The test for Moodle: the Aiken file of its twenty tasks.
+            const QString exported = m_dir.filePath(QStringLiteral("test-moodle.txt"));
+            p.answerFile(exported);
+            p.answer(No);  // not sorted
+            builder->EksportAiken->trigger();
+            QCOMPARE(p.texts().last(), QStringLiteral("Plik zapisany"));
+            QFile aiken(exported);
+            QVERIFY(aiken.open(QIODevice::ReadOnly));
+            const QByteArray exportedBytes = aiken.readAll();
+            QVERIFY(exportedBytes.startsWith("\xEF\xBB\xBF"));
+            QCOMPARE(exportedBytes.count("\r\nANSWER: "), 20);
 
-        // The end of the day: the program closes, the bank is let go.
-        builder->test().setTestZapisany(true);
-        p.answer(Yes);
-        main.cmKoniec->trigger();
-        QVERIFY(p.texts().contains(QStringLiteral("Zakończyć pracę programu?")));
-        QVERIFY(!main.isVisible());
+            // A backup from the menu, and the bank restored from it under a new name.
+            builder->test().setTestZapisany(true);
+            const QString backup = m_dir.filePath(QStringLiteral("Klasa 7.FBK"));
+            p.answerFile(bankFile);
+            p.answerFile(backup);
+            main.Wykonajkopibazy1->trigger();
+            QCOMPARE(p.texts().last(), QStringLiteral("Backup zapisano:\n") + backup);
+            const QString restored = m_dir.filePath(QStringLiteral("Klasa 7 z kopii.FDB"));
+            p.answerFile(backup);
+            p.answerFile(restored);
+            main.OdtwrzbackupBazyTestu1->trigger();
+            QVERIFY2(p.texts().last().startsWith(QStringLiteral("Baza Pytalnik została utworzona:\n") + restored),
+                     qPrintable(p.texts().last()));
+            {
+                bank::BankSession session;
+                bank::TFrData copy(session);
+                copy.database().connect(restored, session);
+                QCOMPARE(scalar(copy, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt(), 30);
+                QCOMPARE(scalar(copy, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")).toInt(), 20);
+            }
+
+            // The exported test read into a second bank: the same twenty questions.
+            newBank(main, data, p, second);
+            QVERIFY(importAiken(main, data, p, exported, 20, false));
+            QCOMPARE(scalar(data, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt(), 20);
+            shot(main.openTaskEditor(), QStringLiteral("druga-baza"));
+
+            // The end of the day: the program closes, the banks are let go.
+            p.answer(Yes);
+            main.cmKoniec->trigger();
+            QVERIFY(p.texts().contains(QStringLiteral("Zakończyć pracę programu?")));
+            QVERIFY(!main.isVisible());
         }  // the program's data module goes with the program, and its attachment with it
         bank::BankSession session;
         bank::TFrData check(session);
         check.database().connect(bankFile, session);
+        QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0")).toInt(), 1);
+        check.database().disconnect();
+        check.database().connect(second, session);
         QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0")).toInt(), 1);
     }
 };

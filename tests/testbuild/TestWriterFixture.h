@@ -41,9 +41,9 @@ struct Bank : kftest::Bank {
                   {QStringLiteral("ID"), id}});
         }
         exec(QStringLiteral("insert into GRUPY (ID, NAZWA, WSTEP) values (1, 'Sama', :W)"),
-             {{QStringLiteral("W"), kftest::rtfLines({QStringLiteral("Wstęp grupy pojedynczej")})}});
+             {{QStringLiteral("W"), kftest::rtfLines({QStringLiteral("Wstep grupy pojedynczej")})}});
         exec(QStringLiteral("insert into GRUPY (ID, NAZWA, WSTEP) values (2, 'Trójka', :W)"),
-             {{QStringLiteral("W"), kftest::rtfLines({QStringLiteral("Wstęp grupy trzech")})}});
+             {{QStringLiteral("W"), kftest::rtfLines({QStringLiteral("Wstep grupy trzech")})}});
         exec(QStringLiteral("update ZADANIA set NR_GRUPY = 1 where ID = 302"));
         exec(QStringLiteral("update ZADANIA set NR_GRUPY = 2 where ID in (304, 305, 306)"));
         exec(QStringLiteral("insert into BITMAPYGRUP (ID, NR_GRUPY, BITMAPA) values (1, 2, :B)"),

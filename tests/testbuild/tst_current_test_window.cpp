@@ -128,8 +128,10 @@ private Q_SLOTS:
         QCOMPARE(w->ToolButOdstepy->toolTip(), QStringLiteral("Usuń zbędne linie i spacje"));
         w->CheckTemat->click();
         QCOMPARE(m_builder.UstawBTest(), 8);
+        // The summary of an empty test: no window, no message.
         w->ToolButton9->trigger();
-        QCOMPARE(p.texts(), QStringList{QStringLiteral("Ta część programu nie jest jeszcze dostępna.")});
+        QVERIFY(!w->FrmPodsumowanie);
+        QCOMPARE(p.texts(), QStringList{});
         QCOMPARE(TFrmBTest::open(m_bank.d()), w);  // one window
         closeWindow(w);
         m_builder.setUstawBTest(0);

@@ -3,6 +3,7 @@
 // the same test name only, "Przerwij" and the overwrite question.
 #include "TestWriterFixture.h"
 #include "rtf/Reader.h"
+#include "testbuild/SpecialOutputs.h"
 
 using namespace twtest;
 using pyt::ScriptedPrompter;
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void missingIntroFoundFirst();
     void stopAfterThirdDocument();
     void overwriteNoKeepsFile();
+    void sortLine_data();
+    void sortLine();
 };
 
 void TstTestWriter::files_data()
@@ -139,7 +142,7 @@ void TstTestWriter::checks_data()
     QTest::newRow("schemas by type, No") << "bytype" << L{pyt::No} << QStringList{byType} << false;
     QTest::newRow("schemas by type, Yes") << "bytype" << L{pyt::Yes} << QStringList{byType, "Pliki testu zapisane"} << true;
     QTest::newRow("orders against bank, No") << "fixed" << L{pyt::No} << QStringList{orders} << false;
-    QTest::newRow("both questions, No and No") << "both" << L{pyt::Yes, pyt::No} << QStringList{byType, orders} << false;
+    QTest::newRow("both questions, Yes then No") << "both" << L{pyt::Yes, pyt::No} << QStringList{byType, orders} << false;
     QTest::newRow("both questions, first No") << "both" << L{pyt::No} << QStringList{byType} << false;
 }
 
@@ -352,6 +355,42 @@ void TstTestWriter::overwriteNoKeepsFile()
         else
             QVERIFY(now.startsWith("{\\rtf1"));
         QCOMPARE(test->LiczbaWersji, 3);
+    }
+}
+
+void TstTestWriter::sortLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("accepted");  // empty: refused
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("default") << QString::fromUtf8(specialmsg::kDefaultOrder)
+                             << "ORDER BY X.STANDARD, X.NR_DZIALU, X.NR_TEMATU, X.NR_AUTORA"
+                             << QStringList{"STANDARD", "NR_DZIALU", "NR_TEMATU", "NR_AUTORA"};
+    QTest::newRow("lower case, DESC") << "order by x.id desc, waga ASC" << "ORDER BY X.ID DESC, X.WAGA ASC"
+                                      << QStringList{"ID", "WAGA"};
+    QTest::newRow("a statement after it") << "ORDER BY X.ID; DELETE FROM ZADANIA" << QString() << QStringList{};
+    QTest::newRow("a comment") << "ORDER BY X.ID -- x" << QString() << QStringList{};
+    QTest::newRow("no such column") << "ORDER BY X.NIEMA" << QString() << QStringList{};
+    QTest::newRow("a sub-select") << "ORDER BY (SELECT 1 FROM RDB$DATABASE)" << QString() << QStringList{};
+    QTest::newRow("another table's alias") << "ORDER BY Y.ID" << QString() << QStringList{};
+    QTest::newRow("without ORDER BY") << "X.ID" << QString() << QStringList{};
+    QTest::newRow("empty list") << "ORDER BY " << QString() << QStringList{};
+}
+
+void TstTestWriter::sortLine()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, accepted);
+    QFETCH(QStringList, fields);
+    const QStringList columns = taskColumns(bank.tr());
+    QVERIFY(columns.contains(QStringLiteral("NR_DZIALU")));
+    try {
+        const QString line = checkedSortLine(typed, columns);
+        QCOMPARE(line, accepted);
+        QCOMPARE(sortFields(line), fields);
+    } catch (const pyt::UserError &e) {
+        QVERIFY2(accepted.isEmpty(), qPrintable(e.text()));
+        QCOMPARE(e.text(), QStringLiteral("Nieprawidłowy porządek sortowania"));
     }
 }
 

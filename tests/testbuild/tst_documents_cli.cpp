@@ -1,0 +1,137 @@
+// pytalnik-cli documents and test-summary on a demo bank: the files the window writes, the key
+// file read back, an existing document kept without --yes, the summary printed.
+#include "TestSupport.h"
+#include "bank/BankDatabase.h"
+#include "bank/BankSession.h"
+#include "bank/RawFile.h"
+#include "rtf/Reader.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::runCli;
+
+class TstDocumentsCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_bank;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_bank = path(QStringLiteral("docs.fdb"));
+        const auto r = runCli({QStringLiteral("demo-bank"), m_bank, QStringLiteral("--tasks"), QStringLiteral("30")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        // The print schemas the program ships.
+        pyt::bank::BankDatabase db;
+        db.connect(m_bank, pyt::bank::BankSession{});
+        QVERIFY(pyt::rawfile::LoadRawFile(db, "SCHEMAT", testsupport::binDir() + "/SCHEMAT.RAW") > 0);
+        db.disconnect();
+    }
+
+    void documentsAndKeys()
+    {
+        QDir().mkpath(path(QStringLiteral("t")));
+        const QString out = path(QStringLiteral("t/Spr.Schemat_testu"));
+        const QStringList args{QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("17,5,12,28"),
+                               QStringLiteral("--schema"), QStringLiteral("Zwykły A4"), QStringLiteral("--versions"), QStringLiteral("2"),
+                               QStringLiteral("--author"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("4711"),
+                               QStringLiteral("--shuffle"), QStringLiteral("--yes"), out};
+        const auto r = runCli(args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QStringList written;
+        for (const char *n : {"RTF/Spr_1.RTF", "RTF/Spr_2.RTF", "RTF/Spr_AUTOR_PTK.RTF", "RTF/Spr_1_AUTOR.RTF"})
+            written << path(QStringLiteral("t/")) + QLatin1String(n);
+        QCOMPARE(r.out, written.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY(QFile::exists(out));
+        QVERIFY(!QFile::exists(path(QStringLiteral("t/schemat_old"))));  // the answers were shuffled
+        // The teacher's key document holds the key marks with the IDs; a pupil's none.
+        QFile teacher(written[2]);
+        QVERIFY(teacher.open(QIODevice::ReadOnly));
+        const QString key = rtf::plainText(teacher.readAll());
+        for (const char *id : {"<*17>", "<*5>", "<*12>", "<*28>"})
+            QVERIFY2(key.contains(QLatin1String(id)), id);
+        QFile pupil(written[0]);
+        QVERIFY(pupil.open(QIODevice::ReadOnly));
+        QVERIFY(!rtf::plainText(pupil.readAll()).contains(QLatin1String("<*")));
+        // The key file reads back as the test.
+        const auto k = runCli({QStringLiteral("keys"), m_bank, QStringLiteral("--read"), out});
+        QVERIFY2(k.code == 0, qPrintable(k.err));
+        QVERIFY(k.out.startsWith(QStringLiteral("Zadania: 17,28,5,12\n")));
+
+        // Without --yes what is there stays.
+        QFile::resize(written[0], 5);
+        const auto again = runCli(args.mid(0, args.size() - 2) + QStringList{out});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("Pliki testu już istnieją i nie zostaną zastąpione")), qPrintable(again.err));
+        QCOMPARE(QFileInfo(written[0]).size(), 5);
+    }
+
+    void plainKeysAndCards()
+    {
+        QDir().mkpath(path(QStringLiteral("p")));
+        const auto r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("3,9,21"),
+                               QStringLiteral("--schema"), QStringLiteral("Zwykły A4"), QStringLiteral("--cards"),
+                               path(QStringLiteral("p/K.TXT"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        for (const char *n : {"K.TXT", "K_Klucz.TXT", "K_Klucz7.Ext", "Poziomy.txt", "Standardy.txt", "RTF/K_1.RTF",
+                              "RTF/K_AUTOR_PTK.RTF", "schemat_old/K.TXT"})
+            QVERIFY2(QFile::exists(path(QStringLiteral("p/")) + QLatin1String(n)), n);
+    }
+
+    void refusals()
+    {
+        auto r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("3"), QStringLiteral("--schema"),
+                         QStringLiteral("Nie ma"), path(QStringLiteral("x.Schemat_testu"))});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("Nie ma schematu wydruku o nazwie: Nie ma")));
+        r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("3,999999"), QStringLiteral("--schema"),
+                    QStringLiteral("Zwykły A4"), path(QStringLiteral("y.Schemat_testu"))});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Brak w bazie zadania nr 999999")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path(QStringLiteral("y.Schemat_testu"))));
+        r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("3")});
+        QCOMPARE(r.code, 2);
+    }
+
+    void allTasks()
+    {
+        const QString out = path(QStringLiteral("wszystkie.rtf"));
+        auto r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--all-tasks"), QStringLiteral("--schema"),
+                         QStringLiteral("Zwykły A4"), QStringLiteral("--order"), QStringLiteral("ORDER BY X.ID DESC"), out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString t = rtf::plainText(f.readAll());
+        // Every task of the bank with its key and ID, in the order given.
+        for (int id = 1; id <= 30; ++id)
+            QVERIFY2(t.contains(QStringLiteral("<%1> ").arg(id)), qPrintable(QString::number(id)));
+        QVERIFY(t.indexOf(QStringLiteral("<30> ")) < t.indexOf(QStringLiteral("<1> ")));
+        r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--all-tasks"), QStringLiteral("--schema"),
+                    QStringLiteral("Zwykły A4"), QStringLiteral("--order"), QStringLiteral("ORDER BY X.ID; DELETE FROM ZADANIA"),
+                    QStringLiteral("--yes"), out});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Nieprawidłowy porządek sortowania")), qPrintable(r.err));
+    }
+
+    void summary()
+    {
+        const auto r = runCli({QStringLiteral("test-summary"), m_bank, QStringLiteral("--ids"), QStringLiteral("3,9,21")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Podział wg autorów"));
+        QVERIFY(lines.contains(QStringLiteral("Podział wg: Poziom wymagań")));
+        QVERIFY(lines.contains(QStringLiteral("Ile razy zadania były użyte")));
+        // Every section counts the three tasks.
+        int authors = 0;
+        for (int i = 2; i < lines.size() && !lines[i].isEmpty(); ++i)
+            authors += lines[i].section(QLatin1Char(' '), 0, 0).toInt();
+        QCOMPARE(authors, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDocumentsCli)
+#include "tst_documents_cli.moc"
