@@ -4,6 +4,7 @@
 #include "bank/BankCheck.h"
 #include "bank/BankDatabase.h"
 #include "bank/Schema.h"
+#include "fb/ForcedWrites.h"
 #include "platform/Prompter.h"
 #include <QDir>
 #include <QFile>
@@ -184,12 +185,19 @@ OldImportResult importOldBank(const QString &folder, const QString &target, OldI
     QuietHost host;
     if (!bank::bazy_nowe(bank.db, session, host))
         throw UserError(QString());  // its message has been shown
+    // The file is deleted unless complete, so it is written without waiting for the disk on every
+    // page; the flag is set again before the file takes the chosen name.
+    const fb::ConnectParams params = bank::connectParams(bank.path, session);
+    bank.db.disconnect();
+    fb::setForcedWrites(params, false);
+    bank.db.connect(bank.path, session);
     Copier copier(bank.db, folder, progress);
     for (const QString &table : oldBankTables())
         copier.copyTable(table);
     bank::resetImportGenerators(bank.db);
     bank.db.commit();
     bank.db.disconnect();
+    fb::setForcedWrites(params, true);
     // Only a complete bank takes the chosen name.
     if (QFile::exists(finalName) && !QFile::remove(finalName))
         throw UserError(QString::fromUtf8(bank::msg::kCannotDelete));

@@ -184,6 +184,8 @@ private Q_SLOTS:
         QCOMPARE(next("IDAUTOB"), 3);
         QCOMPARE(next("IDAUTOH"), 5);
         QCOMPARE(next("IDAUTOA"), 3);
+        // Built without waiting for the disk, the bank is left with its pages written through again.
+        QCOMPARE(db.scalar(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt(), 1);
         // A bare bank: the levels and standards of a new bank, nothing from the RAW files.
         QVERIFY(db.scalar(QStringLiteral("select count(*) from POZIOMY")).toInt() > 0);
         db.disconnect();
