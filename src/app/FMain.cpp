@@ -257,6 +257,8 @@ void TFrmMain::connectCommands()
     on(SpeedPomoc, [this] { openHelp(100); });
     on(Spistreci1, [this] { openHelp(0); });
     on(cmOtwrz, &TFrmMain::cmOtwrzClick);
+    on(ImportujPytalnikstarejwersji1, [this] { ConvertOldBank(); });
+    on(WykonajplikiRAWdoredystrybucji1, &TFrmMain::WykonajplikiRAWdoredystrybucji1Click);
     on(CmNowa, &TFrmMain::CmNowaClick);
     on(UsunPusteWiersze, &TFrmMain::UsunPusteWierszeClick);
     on(KopiebezpieczestwaTMP, [this, &s] { toggle(KopiebezpieczestwaTMP, s.KopieTMP, setting::KopieTMP); });
@@ -334,7 +336,7 @@ void TFrmMain::connectCommands()
     on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
     on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
     connectNetworkCommands();
-    for (QAction *a : {ImportujPytalnikstarejwersji1, WykonajplikiRAWdoredystrybucji1, cm_zpliku})
+    for (QAction *a : {cm_zpliku})
         on(a, &TFrmMain::notAvailable);
     on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }

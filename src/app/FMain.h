@@ -86,6 +86,10 @@ public:
     virtual void buildStatements();
     virtual bool checkBank(const QString &name);  // ustaw_konfiguracje
     virtual void openDatasets();                  // OtworzBazy
+    // An old-format bank converted into a new one, which is then opened (the marker file, or
+    // nothing to ask for it); and the RAW files of the print schemas and types beside the program.
+    void ConvertOldBank(const QString &markerFile = {});
+    void WykonajplikiRAWdoredystrybucji1Click();
     // Files dropped from the desktop (only the first counts).
     void WMDropFiles(const QStringList &files);
 

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "import/OldTable.h"
 #include "tasks/FBaza.h"
 #include "tasks/TextCleanup.h"
 #include "quality/SpellWindowHost.h"
@@ -127,10 +128,9 @@ void TFrmMain::OtworzBank(const QString &file)
         return;
     runClosingHousekeeping();
     if (fileExtension(file).toUpper() == QLatin1String(".PTX")) {
-        if (QFileInfo::exists(QFileInfo(file).dir().filePath(QStringLiteral("Zadania.DB")))) {
-            if (!m_parts->convertOldBank(file))
-                notAvailable();
-        }
+        // The tables of an old bank may be named in any letter case.
+        if (!import::findFileAnyCase(QFileInfo(file).absolutePath(), QStringLiteral("Zadania.DB")).isEmpty())
+            ConvertOldBank(file);
         return;
     }
     const QString previous = openBankName();

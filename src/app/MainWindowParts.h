@@ -1,7 +1,7 @@
 #pragma once
 // What the main window asks of the program's other parts: the network window and the temporary
 // copies at the first show, the update check, the selection run at start, the closing housekeeping
-// of a local bank, the downloaded update package, the old-bank import.
+// of a local bank, the downloaded update package.
 // Every member has a do-nothing default, so the window works alone (in tests, and before a part
 // exists); the composition root passes one object that knows the parts it has.
 //
@@ -49,8 +49,6 @@ public:
         if (QFileInfo::exists(package))
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(package).absolutePath()));
     }
-    // Converts an old-format bank whose marker file is given; false when the program cannot.
-    virtual bool convertOldBank(const QString &markerFile) { Q_UNUSED(markerFile); return false; }
 };
 
 }

@@ -47,6 +47,8 @@ const QList<Failure> &failures()
         {"import-stats of nothing", {"import-stats", "@BANK", "@MISSING"}, "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
         {"backup of nothing over a bank", {"backup", "@MISSING", "@BANK"}, "Nie udało się wykonać kopii bazy\n", {}, true},
         {"restore over a bank", {"restore", "@RTF", "@BANK"}, "Nie udało się odtworzyć bazy z kopii\nPlik @BANK już istnieje.", {}, true},
+        {"import-old over a bank", {"import-old", "@MISSING", "@BANK"}, "Plik @BANK już istnieje", {}, true},
+        {"write-raw of a file that is not a bank", {"write-raw", "@RTF", "@MISSING"}, "Uszkodzony plik lub brak bazy", {}},
         {"lists of a list that is none", {"lists", "@BANK", "--list", "nic"}, "Nieznana lista: nic", {}},
         {"users with the password among the arguments",
          {"users", "@BANK", "--server", "127.0.0.1", "--user", "SYSDBA", "--password", "tajne", "list"}, "PYTALNIK_PASSWORD", {}},
