@@ -170,11 +170,10 @@ void TestAccountsServer::newUsers()
     QCOMPARE(p.texts(), (QStringList{QString::fromUtf8(accmsg::kDuplicate), QString::fromUtf8(accmsg::kDuplicate)}));
 
     // Cancelling the name box creates nobody, the proposal included.
-    const int users = f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS")).toInt();
+    // (The server is shared with other tests: accounts are looked for by name, never counted.)
     p.answerInput(std::nullopt);
     QVERIFY(!acc.askNewUser());
     QCOMPARE(p.inputPrompts, QStringList{QString::fromUtf8(accmsg::kNewUserPrompt)});
-    QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS")).toInt(), users);
     QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'NOWY_EDYTOR'")).toInt(), 0);
     QCOMPARE(p.texts().size(), 2);
 
@@ -223,7 +222,6 @@ void TestAccountsServer::badNamesTouchNothing()
     BankDatabase db;
     db.connect(f.bank, s);
     UserAccounts acc(db, s);
-    const int users = f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS")).toInt();
     const QStringList tables = userTables(db);
     db.commit();
     QVERIFY(!acc.addUser(name));
@@ -233,7 +231,9 @@ void TestAccountsServer::badNamesTouchNothing()
     QCOMPARE(p.texts(), QStringList(3, QString::fromUtf8(accmsg::kBadName)));
     // Nothing reached the server: no statement ran, so the transaction never started.
     QVERIFY(!db.inTransaction());
-    QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS")).toInt(), users);
+    const QString upper = name.toUpper().replace(QLatin1Char('\''), QLatin1String("''"));
+    QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME IN ('%1', '%2')")
+                                .arg(upper, QStringLiteral("NOWY_EDYTOR"))).toInt(), 0);
     QCOMPARE(userTables(db), tables);
     db.disconnect();
 }
