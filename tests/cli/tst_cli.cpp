@@ -38,6 +38,7 @@ const QList<Failure> &failures()
         {"documents with a schema the bank lacks", {"documents", "@BANK", "--ids", "1", "--schema", "Nie ma", "@MISSING"},
          "Nie ma schematu wydruku o nazwie: Nie ma", {}},
         {"test-summary with a number that is none", {"test-summary", "@BANK", "--ids", "abc"}, "Nieprawidłowy numer zadania: abc", {}},
+        {"spell with a task the bank lacks", {"spell", "@BANK", "--ids", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
         {"similar with a task the bank lacks", {"similar", "@BANK", "--target", "99999"}, "W bazie nie ma zadania o numerze 99999", {}},
         {"export-aiken over a bank", {"export-aiken", "@BANK", "--ids", "1", "@BANK"}, "Plik @BANK już istnieje", {}, true},
         {"export-quizizz with a task the bank lacks", {"export-quizizz", "@BANK", "--ids", "99999", "@MISSING"},

@@ -14,6 +14,7 @@
 #include "import/FCzytaj.h"
 #include "import/statsepa.h"
 #include "platform/Prompter.h"
+#include "print/FSchemat.h"
 #include "rtf/Reader.h"
 #include "selection/FBazSel.h"
 #include "selection/SelWidgets.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -172,6 +175,12 @@ class TstTeacherDay : public QObject {
         QVERIFY2(typed, qPrintable(name));
     }
 
+public:
+    Q_INVOKABLE void openUrl(const QUrl &url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -263,6 +272,55 @@ private Q_SLOTS:
             // the balance may fall short and say by how many tasks.
             const QStringList said = p.texts().mid(shownBefore);
             QVERIFY2(said.isEmpty() || (said.size() == 1 && said[0].startsWith(QStringLiteral("Zabrakło"))), qPrintable(said.join(" | ")));
+
+            // The documents: a print schema chosen in its window, then one RTF document per version,
+            // the teacher's copy and the key files; LibreOffice reads every document.
+            builder->SpeedSchemat->click();
+            print::TFrmSchemat *schema = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *s = qobject_cast<print::TFrmSchemat *>(w); s && s->isVisible())
+                    schema = s;
+            QVERIFY(schema);
+            shot(schema, QStringLiteral("schemat-wydruku"));
+            const QString testFile = m_dir.filePath(QStringLiteral("Geografia.Schemat_testu"));
+            p.answerFile(testFile);
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");  // no word processor here
+            builder->SpeedPliki->click();
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            QCOMPARE(p.texts().last(), QStringLiteral("Pliki testu zapisane"));
+            QVERIFY(QFile::exists(testFile));
+            const QDir rtfFolder(m_dir.filePath(QStringLiteral("RTF")));
+            QStringList documents;
+            for (int v = 1; v <= 4; ++v)
+                documents << rtfFolder.filePath(QStringLiteral("Geografia_%1.RTF").arg(v));
+            documents << rtfFolder.filePath(QStringLiteral("Geografia_AUTOR_PTK.RTF"));
+            QProcess soffice;
+            soffice.start(QStringLiteral("soffice"), QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                                                  QStringLiteral("pdf"), QStringLiteral("--outdir"), rtfFolder.path()}
+                                                         + documents);
+            QVERIFY(soffice.waitForFinished(240000));
+            for (const QString &doc : std::as_const(documents)) {
+                const QString pdf = doc.chopped(4) + QStringLiteral(".pdf");
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, qPrintable(pdf));
+                const QString words = QString::fromUtf8(text.readAllStandardOutput());
+                QVERIFY2(words.count(QStringLiteral("stolicą")) == 20, qPrintable(pdf + QStringLiteral("\n") + words.left(400)));
+                QVERIFY(words.contains(QStringLiteral("Bratysława")) || words.contains(QStringLiteral("Wilno"))
+                        || words.contains(QStringLiteral("Praga")));
+                QProcess info;
+                info.start(QStringLiteral("pdfinfo"), {pdf});
+                QVERIFY(info.waitForFinished(60000));
+                QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]"))),
+                         qPrintable(pdf));
+            }
+            if (!m_shots.isEmpty()) {  // the first page of version 1 as LibreOffice prints it
+                QProcess page;
+                page.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), documents.first().chopped(4) + QStringLiteral(".pdf"),
+                           QStringLiteral("%1/%2-wersja-1").arg(m_shots).arg(++m_step, 2, 10, QChar(u'0'))});
+                QVERIFY(page.waitForFinished(60000));
+            }
 
             // The test's statistics read back: every drawn task gets its history row and its averages.
             QByteArray stats = "Nr;Łatwość;Moc;Opuszczenia;Identyfikator;Uwagi\r\n";
