@@ -59,9 +59,11 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    // A bank opened from the file manager while the program runs goes to the running instance.
+    // A bank opened from the file manager while the program runs goes to the running instance. Once
+    // connected the request is as good as delivered: a busy instance is waited for rather than a
+    // second one started.
     if (argc == 2 && pyt::isBankFileName(QString::fromLocal8Bit(argv[1]))
-        && pyt::RequestChannel::send(pyt::openBankRequest(QString::fromLocal8Bit(argv[1])), pyt::requestChannelName(), 1000))
+        && pyt::RequestChannel::send(pyt::openBankRequest(QString::fromLocal8Bit(argv[1])), pyt::requestChannelName(), 30000))
         return 0;
     pyt::AppState &state = pyt::appState();
 
