@@ -3,6 +3,7 @@
 #include "CliBank.h"
 #include "CliCommand.h"
 #include "CliCriteria.h"
+#include "VersionSteps.h"
 #include "bank/BankSession.h"
 #include "bank/FData.h"
 #include "fb/Firebird.h"
@@ -119,10 +120,7 @@ int run(QStringList args)
     TestWriterOptions options;
     options.Komentarze = cli::takeFlag(args, QStringLiteral("--comments"));
     options.WejsciowkiA5 = cli::takeFlag(args, QStringLiteral("--cards"));
-    const bool byType = cli::takeFlag(args, QStringLiteral("--by-type"));
-    const bool shuffle = cli::takeFlag(args, QStringLiteral("--shuffle"));
-    const bool balance = cli::takeFlag(args, QStringLiteral("--balance"));
-    const bool randomFirst = cli::takeFlag(args, QStringLiteral("--random-first"));
+    const VersionSteps steps = VersionSteps::take(args);
     const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
     cli::answerYes(yes);
     bool vOk = false, aOk = false, sOk = false;
@@ -176,16 +174,7 @@ int run(QStringList args)
                 return 1;
         }
         TestVersions &tv = test.versions();
-        tv.setZiarno(qint32(quint32(seed)));
-        tv.InicjujPrzeplot_i_Klucz();
-        if (randomFirst)
-            tv.buttonMieszaj1wer();
-        if (byType)
-            tv.buttonGrupujWgTypu();
-        if (shuffle)
-            tv.buttonMieszaj();
-        if (balance)
-            tv.buttonRownaj();
+        steps.run(tv, seed);
         test.LiczbaWersji = std::max(options.SpinWersji, options.SpinAutorskich);
         TestDialogs dialogs;
         TestWriter writer(test, source, dialogs, [](const QString &) { return QDir::currentPath(); }, keyListsOf(data), &host);

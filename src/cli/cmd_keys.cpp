@@ -2,6 +2,7 @@
 // key or text file as the test builder reads it.
 #include "CliBank.h"
 #include "CliCommand.h"
+#include "VersionSteps.h"
 #include "VersionsPrint.h"
 #include "bank/BankSession.h"
 #include "bank/FData.h"
@@ -60,8 +61,9 @@ int writeFiles(bank::TFrData &data, QStringList &args)
     const QString selection = cli::takeOption(args, QStringLiteral("--selection"));
     const QString outline = cli::takeOption(args, QStringLiteral("--outline"));
     const bool plain = cli::takeFlag(args, QStringLiteral("--plain"));
-    const bool shuffle = cli::takeFlag(args, QStringLiteral("--shuffle"));
-    const bool balance = cli::takeFlag(args, QStringLiteral("--balance"));
+    VersionSteps steps;  // keys takes only these two switches
+    steps.shuffle = cli::takeFlag(args, QStringLiteral("--shuffle"));
+    steps.balance = cli::takeFlag(args, QStringLiteral("--balance"));
     cli::takeFlag(args, QStringLiteral("--force"));  // looked at before the bank was opened
     bool seedOk = false, versionsOk = false;
     const qint64 seed = seedText.toLongLong(&seedOk);
@@ -92,12 +94,7 @@ int writeFiles(bank::TFrData &data, QStringList &args)
             return 1;
     }
     TestVersions &tv = test.versions();
-    tv.setZiarno(qint32(quint32(seed)));
-    tv.InicjujPrzeplot_i_Klucz();
-    if (shuffle)
-        tv.buttonMieszaj();
-    if (balance)
-        tv.buttonRownaj();
+    steps.run(tv, seed);
 
     const QString schemat = base + QStringLiteral(".Schemat_testu");
     KeyFileWriter writer(test, source, keyListsOf(data));

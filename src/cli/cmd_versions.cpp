@@ -1,6 +1,7 @@
 // versions: the test versions engine from the command line. Runs the chosen step-4 operations in
 // the order a test builder user presses them and prints every version.
 #include "CliCommand.h"
+#include "VersionSteps.h"
 #include "VersionsPrint.h"
 #include "bank/BankDatabase.h"
 #include "fb/Firebird.h"
@@ -22,10 +23,7 @@ int run(QStringList args)
     const QString seedText = cli::takeOption(args, QStringLiteral("--seed"));
     const QString versionsText = cli::takeOption(args, QStringLiteral("--versions"), QStringLiteral("1"));
     const QString clockText = cli::takeOption(args, QStringLiteral("--clock"));
-    const bool byType = cli::takeFlag(args, QStringLiteral("--by-type"));
-    const bool shuffle = cli::takeFlag(args, QStringLiteral("--shuffle"));
-    const bool balance = cli::takeFlag(args, QStringLiteral("--balance"));
-    const bool randomFirst = cli::takeFlag(args, QStringLiteral("--random-first"));
+    const VersionSteps steps = VersionSteps::take(args);
     bool seedOk = false, versionsOk = false, clockOk = true;
     const qint64 seed = seedText.toLongLong(&seedOk);
     const int versions = versionsText.toInt(&versionsOk);
@@ -54,16 +52,7 @@ int run(QStringList args)
     db.connect(args.first(), bank::BankSession{});
     Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));
     TestVersions tv(grid, [&db]() -> fb::Transaction & { return db.transaction(); }, generator);
-    tv.setZiarno(qint32(quint32(seed)));
-    tv.InicjujPrzeplot_i_Klucz();
-    if (randomFirst)
-        tv.buttonMieszaj1wer();
-    if (byType)
-        tv.buttonGrupujWgTypu();
-    if (shuffle)
-        tv.buttonMieszaj();
-    if (balance)
-        tv.buttonRownaj();
+    steps.run(tv, seed);
     cli::out(printVersions(tv, db, versions));
     db.disconnect();
     return 0;
