@@ -1,5 +1,5 @@
 // Fetching and verifying an update package from 127.0.0.1: the time of a 100 MB package (median
-// of the runs) and the longest time the thread that owns the download is held by one event (the
+// of the runs) and the longest time the thread that starts it (the window's) is held by one event (the
 // processor time of its handling, so that a busy machine taking the processor away does not count;
 // the longest gap of a 5 ms timer on that thread is printed beside it). Goals: median ≤ 2 s, never
 // held > 50 ms. Measured for an information file with an MD5 only (as the update server writes
@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +34,13 @@ class TimedApp : public QCoreApplication {
 public:
     using QCoreApplication::QCoreApplication;
     qint64 longestNs = 0;
+    QByteArray longestWhat;  // the receiver and event type of that event
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Only the thread that owns the download counts: the transfer's own thread and Qt's
+        // network thread are there so that it is never held.
+        if (QThread::currentThread() != thread())
+            return QCoreApplication::notify(receiver, event);
         if (m_depth++ > 0) {
             const bool r = QCoreApplication::notify(receiver, event);
             --m_depth;
@@ -42,7 +48,11 @@ public:
         }
         const qint64 start = threadCpuNs();
         const bool r = QCoreApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, threadCpuNs() - start);
+        const qint64 took = threadCpuNs() - start;
+        if (took > longestNs) {
+            longestNs = took;
+            longestWhat = QByteArray(receiver->metaObject()->className()) + " event " + QByteArray::number(int(event->type()));
+        }
         --m_depth;
         return r;
     }
@@ -120,6 +130,7 @@ int main(int argc, char **argv)
                     "(longest gap of the 5 ms timer %lld ms)\n",
                     megabytes, withSha ? "MD5 and SHA-256" : "MD5", median, megabytes / median, held, longest);
         const bool met = median <= 2.0 && held <= 50;
+        std::printf("the longest event: %s\n", app.longestWhat.constData());
         std::printf("goals (median <= 2 s, held <= 50 ms): %s\n", met ? "met" : "NOT met");
         allMet = allMet && met;
     }

@@ -4,15 +4,28 @@
 #include "platform/SettingsStore.h"
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace pyt::maintenance {
 
-PackageDownload::PackageDownload(QObject *parent) : QObject(parent), m_grabber(new Downloader(this))
+// The transfer, its writing and its digests run on a thread of their own: however fast the bytes
+// come, the thread that owns this object only sees the progress and the end.
+PackageDownload::PackageDownload(QObject *parent) : QObject(parent), m_worker(new QThread(this)), m_grabber(new Downloader)
 {
     m_grabber->tag = 1;
-    connect(m_grabber, &Downloader::progress, this, &PackageDownload::progress);
+    m_grabber->moveToThread(m_worker);
+    connect(m_worker, &QThread::finished, m_grabber, &QObject::deleteLater);
+    m_worker->start();
+    // Signals still under way after an abort are dropped: m_running is false by then.
+    connect(m_grabber, &Downloader::progress, this, [this](qint64 received, qint64 total) {
+        if (m_running)
+            Q_EMIT progress(received, total);
+    });
     connect(m_grabber, &Downloader::doneFile, this, &PackageDownload::received);
     connect(m_grabber, &Downloader::failed, this, [this] {
+        if (!m_running)
+            return;
+        m_running = false;
         removeFiles();
         Q_EMIT finished(false, updmsg::PackageFailed);
     });
@@ -21,11 +34,13 @@ PackageDownload::PackageDownload(QObject *parent) : QObject(parent), m_grabber(n
 PackageDownload::~PackageDownload()
 {
     abort();
+    m_worker->quit();
+    m_worker->wait();
 }
 
 bool PackageDownload::busy() const
 {
-    return m_grabber->busy();
+    return m_running;
 }
 
 bool PackageDownload::start(const UpdateOffer &offer, const QString &folder, QString *message)
@@ -49,17 +64,24 @@ bool PackageDownload::start(const UpdateOffer &offer, const QString &folder, QSt
     }
     // An earlier file of that name goes first: what stands there afterwards is verified.
     QFile::remove(m_target);
-    if (!m_grabber->getToFile(offer.url.trimmed(), m_target, !offer.sha256.isEmpty())) {
+    bool started = false;
+    QMetaObject::invokeMethod(m_grabber, [&] { started = m_grabber->getToFile(offer.url.trimmed(), m_target, !offer.sha256.isEmpty()); },
+                              Qt::BlockingQueuedConnection);
+    if (!started) {
         m_target.clear();
         *message = updmsg::InfoFailed;
         return false;
     }
+    m_running = true;
     return true;
 }
 
-void PackageDownload::received(const QString &partFile, qint64 size)
+void PackageDownload::received(const QString &partFile, qint64 size, const QByteArray &md5Hex, const QByteArray &sha256Hex)
 {
-    const QString why = verifyPackage(m_offer, size, m_grabber->md5Hex(), m_grabber->sha256Hex());
+    if (!m_running)
+        return;
+    m_running = false;
+    const QString why = verifyPackage(m_offer, size, md5Hex, sha256Hex);
     if (!why.isEmpty()) {
         removeFiles();
         Q_EMIT finished(false, why);
@@ -76,9 +98,10 @@ void PackageDownload::received(const QString &partFile, qint64 size)
 
 void PackageDownload::abort()
 {
-    if (!m_grabber->busy())
+    if (!m_running)
         return;
-    m_grabber->abort();
+    m_running = false;
+    QMetaObject::invokeMethod(m_grabber, &Downloader::abort, Qt::BlockingQueuedConnection);
     removeFiles();
 }
 

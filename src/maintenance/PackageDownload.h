@@ -10,6 +10,7 @@
 #include "maintenance/StatUpdate.h"
 #include <QObject>
 
+class QThread;
 namespace pyt { class Downloader; }
 
 namespace pyt::maintenance {
@@ -34,10 +35,12 @@ Q_SIGNALS:
     void finished(bool ok, const QString &pathOrMessage);
 
 private:
-    void received(const QString &partFile, qint64 size);
+    void received(const QString &partFile, qint64 size, const QByteArray &md5Hex, const QByteArray &sha256Hex);
     void removeFiles();
 
-    Downloader *m_grabber;
+    QThread *m_worker;
+    Downloader *m_grabber;  // lives on m_worker
+    bool m_running = false;
     UpdateOffer m_offer;
     QString m_target;
 };

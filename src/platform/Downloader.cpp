@@ -6,14 +6,15 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QTimer>
+#include <atomic>
 
 Q_LOGGING_CATEGORY(lcDownload, "pytalnik.download")
 
 namespace pyt {
 
 namespace {
-int g_total = 15000;
-int g_idle = 60000;
+std::atomic<int> g_total = 15000;  // read by downloaders on other threads
+std::atomic<int> g_idle = 60000;
 constexpr qint64 kPiece = 256 * 1024;  // bytes handled at a time, so the thread is never held long
 
 bool isLoopback(const QString &host)
@@ -97,10 +98,9 @@ bool Downloader::start(const QString &url)
 {
     m_url = QUrl(url, QUrl::StrictMode);
     m_error.clear();
+    m_replyFinished = false;
     m_received = 0;
     m_data.clear();
-    m_md5Hex.clear();
-    m_sha256Hex.clear();
     if (!urlAllowed(m_url)) {
         m_error = QStringLiteral("address refused: ") + url;
         qCWarning(lcDownload) << m_error;
@@ -187,8 +187,11 @@ bool Downloader::drain()
         m_drainQueued = true;
         QMetaObject::invokeMethod(this, [this] {
             m_drainQueued = false;
-            if (m_reply && m_toFile && m_file)
-                onReadyRead();
+            if (!m_reply || !m_toFile || !m_file)
+                return;
+            onReadyRead();
+            if (m_reply && m_replyFinished && m_reply->bytesAvailable() <= 0)
+                complete();
         }, Qt::QueuedConnection);
     }
     return true;
@@ -207,11 +210,17 @@ void Downloader::onFinished()
         return;
     }
     onReadyRead();
-    while (m_reply && m_toFile && m_reply->bytesAvailable() > 0)
-        if (!drain())
-            return;
     if (!m_reply)
         return;
+    // What is still waiting is written a piece per event; the last piece completes the transfer.
+    m_replyFinished = true;
+    if (m_toFile && m_reply->bytesAvailable() > 0)
+        return;
+    complete();
+}
+
+void Downloader::complete()
+{
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != m_received) {
         fail(QStringLiteral("cut after %1 of %2 bytes").arg(m_received).arg(length.toLongLong()));
@@ -233,9 +242,7 @@ void Downloader::onFinished()
         return;
     }
     m_file.reset();
-    m_md5Hex = m_md5->result().toHex();
-    m_sha256Hex = m_sha256 ? m_sha256->result().toHex() : QByteArray();
-    Q_EMIT doneFile(partFile(), m_received);
+    Q_EMIT doneFile(partFile(), m_received, m_md5->result().toHex(), m_sha256 ? m_sha256->result().toHex() : QByteArray());
 }
 
 void Downloader::fail(const QString &why)

@@ -55,15 +55,13 @@ public:
     bool toFile() const { return m_toFile; }
     QString partFile() const { return m_target.isEmpty() ? QString() : m_target + QStringLiteral(".part"); }
     QString target() const { return m_target; }
-    // Hexadecimal digests of the bytes received so far (of the file).
-    QByteArray md5Hex() const { return m_md5Hex; }
-    QByteArray sha256Hex() const { return m_sha256Hex; }
     QString lastError() const { return m_error; }
 
 Q_SIGNALS:
     void progress(qint64 received, qint64 total);  // total -1 when unknown
     void doneStream(const QByteArray &data);
-    void doneFile(const QString &partFile, qint64 size);
+    // The file's hexadecimal digests; sha256Hex empty when not asked for.
+    void doneFile(const QString &partFile, qint64 size, const QByteArray &md5Hex, const QByteArray &sha256Hex);
     void failed(const QString &why);  // for the log; the ".part" is already gone
 
 private:
@@ -71,6 +69,7 @@ private:
     void onReadyRead();
     bool drain();  // false when the reply failed meanwhile
     void onFinished();
+    void complete();  // the reply has ended and everything it brought is handled
     void onRedirected(const QUrl &url);
     void fail(const QString &why);
     void cleanup();
@@ -87,9 +86,9 @@ private:
     QString m_target;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QCryptographicHash> m_md5, m_sha256;
-    QByteArray m_md5Hex, m_sha256Hex;
     QString m_error;
     bool m_drainQueued = false;
+    bool m_replyFinished = false;
 };
 
 }

@@ -87,7 +87,10 @@ private Q_SLOTS:
         UpdateOffer offer = offerFor(server.url(QStringLiteral("/pobierz/setup.exe")), expected);
         offer.sha256 = sha256;
         const auto [ok, result] = fetch(offer, folder);
-        QCOMPARE(server.requests(QStringLiteral("/pobierz/setup.exe")), 1);
+        // Asked once; a cut answer may be asked for twice, since Qt's network layer sends a request
+        // again once when the connection closes before it has read any of the answer.
+        const int asked = server.requests(QStringLiteral("/pobierz/setup.exe"));
+        QVERIFY2(asked == 1 || (asked == 2 && route.cutAt >= 0), qPrintable(QString::number(asked)));
         if (message.isEmpty()) {
             QVERIFY2(ok, qPrintable(result));
             QCOMPARE(result, QDir(folder).filePath(QStringLiteral("setup.exe")));

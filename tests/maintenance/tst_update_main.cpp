@@ -74,7 +74,8 @@ class TstUpdateMain : public QObject {
     TFormUpdate *offer(Window &win)
     {
         win.w.Sprawddostpnoaktualizacji1->trigger();
-        QTest::qWaitFor([&] { return win.check().FormUpdate() != nullptr; }, 10000);
+        if (!QTest::qWaitFor([&] { return win.check().FormUpdate() != nullptr; }, 10000))
+            qWarning("no update window after 10 s");
         return win.check().FormUpdate();
     }
 
