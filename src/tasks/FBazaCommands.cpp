@@ -1,7 +1,6 @@
 // The task editor's commands: editing the texts and the classification, the navigator, the
-// searches, the clone, pictures and history, closing.
+// searches, the clone, adding and removing pictures and history entries, closing.
 #include "FBaza.h"
-#include "import/FCzytaj.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
 #include "platform/HelpPages.h"
@@ -19,16 +18,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QToolBar>
 
 using namespace pyt;
 using pyt::bank::Dataset;
@@ -144,7 +139,8 @@ void TFrmBaza::connectCommands()
         if (!item || !Prompter::current().yesNo(
                 QStringLiteral("Zostanie usunięty zaznaczony wpis o historii użycia zadania. Kontynuować?")))
             return;
-        m_data.executeWrite({QStringLiteral("DELETE FROM HISTORIA WHERE ID = ") + QString::number(item->data(Qt::UserRole).toInt())});
+        tasks::deleteHistoryEntry(m_data.database().transaction(), item->data(Qt::UserRole).toInt());
+        Q_EMIT m_data.bankWritten();
         m_data.commitRetaining();
         showHistory();
     });
@@ -290,40 +286,7 @@ void TFrmBaza::searchText()
     field->setFocus();
 }
 
-void TFrmBaza::showPictures()
-{
-    Dataset &q = *m_data.QueryZB;
-    if (q.isOpen() && q.currentRow() >= 0)
-        m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
-    else
-        m_link->clearImage();
-}
 
-void TFrmBaza::showHistory()
-{
-    Dataset &q = *m_data.QueryZB;
-    const int id = q.isOpen() && q.currentRow() >= 0 ? q.value(QStringLiteral("ID")).toInt() : 0;
-    const tasks::HistorySummary s = tasks::HSrednie(m_data.database().transaction(), id, m_data.session().HistoryTags);
-    LabelIle->setText(s.LabelIle);
-    LabelSL->setText(s.LabelSL);
-    LabelSM->setText(s.LabelSM);
-    LabelOp->setText(s.LabelOp);
-    const bool tags = !m_data.session().HistoryTags.isEmpty();
-    DBGrid1->setColumnCount(tags ? 5 : 4);
-    if (tags)
-        DBGrid1->setHorizontalHeaderItem(4, new QTableWidgetItem(QStringLiteral("Tag")));
-    DBGrid1->setRowCount(int(s.rows.size()));
-    for (int r = 0; r < s.rows.size(); ++r) {
-        const tasks::HistoryRow &h = s.rows[r];
-        const QStringList cells{tasks::shortDate(h.date), h.latwosc.toString(),
-                                h.moc.isNull() ? QString() : tasks::powerText(h.moc.toDouble()), h.opuszczenia.toString(), h.tag};
-        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
-            auto *item = new QTableWidgetItem(cells.value(c));
-            item->setData(Qt::UserRole, h.id);
-            DBGrid1->setItem(r, c, item);
-        }
-    }
-}
 
 void TFrmBaza::UstawZoom(int zoom)
 {
@@ -381,76 +344,15 @@ void TFrmBaza::setEditingHost(tasks::EditingHost *host)
         setPagesHeight(pages);
 }
 
-bool TFrmBaza::startImport(tasks::ImportSource &source)
-{
-    const bool started = m_import->start(source);
-    showImportButtons();
-    refresh();
-    return started;
-}
 
 bool TFrmBaza::UsunSelekcje()
 {
     return tasks::UsunSelekcje(taskData(), *m_host);
 }
 
-// The file is tried before the import window opens; an open import window is closed first when
-// the user agrees.
-void TFrmBaza::openTextImport()
-{
-    if (TFrmCzytaj *w = TFrmCzytaj::current()) {
-        w->showNormal();
-        w->raise();
-        if (Prompter::current().show({kCaption, QStringLiteral("Masz już otwarty plik danych. Zamknąć i otworzyć nowy?"), Icon::Question,
-                                      Yes | No, Yes, true})
-            != Yes)
-            return;
-        if (!w->close())
-            return;
-    }
-    FileDialog d;
-    d.mode = FileDialog::Open;
-    d.caption = QStringLiteral("Otwórz plik tekstowy z zadaniami");
-    d.filter = QStringLiteral("Text(*.TXT);;Lista(*.CSV);;Wszystkie(*.*)");
-    const QString file = Prompter::current().chooseFile(d);
-    if (file.isEmpty())
-        return;
-    const import::ImportFile f = import::readImportFile(file);
-    if (!f.error.isEmpty()) {
-        Prompter::current().show({kCaption, f.error, Icon::Error, Ok, Ok, true});
-        return;
-    }
-    TFrmCzytaj::open(file, this, parentWidget());
-}
 
-void TFrmBaza::endImport()
-{
-    m_import->end();
-    showImportButtons();
-}
 
-void TFrmBaza::importCommand(void (tasks::TaskImport::*command)())
-{
-    const ScopeGuard show([this] { showImportButtons(); });
-    (m_import.get()->*command)();
-    refresh();
-}
 
-void TFrmBaza::showImportButtons()
-{
-    const tasks::ImportButtons &b = m_import->buttons;
-    m_kolejneItem->setVisible(b.visible);
-    m_wpiszItem->setVisible(b.visible);
-    ButKolejne->setText(b.kolejneCaption());
-    auto emphasis = [](QPushButton *button, bool bold) {
-        QFont f = button->font();
-        f.setBold(bold);
-        f.setItalic(!bold);
-        button->setFont(f);
-    };
-    emphasis(ButKolejne, b.kolejneBold);
-    emphasis(ButWpiszDoBazy, b.wpiszBold);
-}
 
 // Commands the user's privileges on this bank do not allow stay disabled: editing needs U, a new
 // task or a clone I, a delete D; storing and giving up serve a new task as well as an edit.

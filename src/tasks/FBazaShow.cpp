@@ -1,5 +1,5 @@
 // How the task editor shows the current task: the texts, the lookups, the key boxes and their
-// colours, and the fields placed by RozmiescPola.
+// colours, the fields placed by RozmiescPola, its pictures and its history panel.
 #include "FBaza.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -169,5 +170,40 @@ void TFrmBaza::RozmiescPola()
         if (k < l.variants.size())
             Memo[size_t(k)]->setGeometry(l.variants[k]);
         Check[size_t(k)]->setGeometry(6, l.boxTops[k], CheckKlucz->width() - 6, boxHeight);
+    }
+}
+
+void TFrmBaza::showPictures()
+{
+    Dataset &q = *m_data.QueryZB;
+    if (q.isOpen() && q.currentRow() >= 0)
+        m_data.JestBitmapa(*m_link, QStringLiteral("BITMAPY WHERE NR_ZADANIA = "), q.value(QStringLiteral("ID")));
+    else
+        m_link->clearImage();
+}
+
+void TFrmBaza::showHistory()
+{
+    Dataset &q = *m_data.QueryZB;
+    const int id = q.isOpen() && q.currentRow() >= 0 ? q.value(QStringLiteral("ID")).toInt() : 0;
+    const tasks::HistorySummary s = tasks::HSrednie(m_data.database().transaction(), id, m_data.session().HistoryTags);
+    LabelIle->setText(s.LabelIle);
+    LabelSL->setText(s.LabelSL);
+    LabelSM->setText(s.LabelSM);
+    LabelOp->setText(s.LabelOp);
+    const bool tags = !m_data.session().HistoryTags.isEmpty();
+    DBGrid1->setColumnCount(tags ? 5 : 4);
+    if (tags)
+        DBGrid1->setHorizontalHeaderItem(4, new QTableWidgetItem(QStringLiteral("Tag")));
+    DBGrid1->setRowCount(int(s.rows.size()));
+    for (int r = 0; r < s.rows.size(); ++r) {
+        const tasks::HistoryRow &h = s.rows[r];
+        const QStringList cells{tasks::shortDate(h.date), h.latwosc.toString(),
+                                h.moc.isNull() ? QString() : tasks::powerText(h.moc.toDouble()), h.opuszczenia.toString(), h.tag};
+        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(cells.value(c));
+            item->setData(Qt::UserRole, h.id);
+            DBGrid1->setItem(r, c, item);
+        }
     }
 }

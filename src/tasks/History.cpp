@@ -161,4 +161,11 @@ void appendHistory(fb::Attachment &att, const QList<HistoryEntry> &entries, cons
     tr.commit();  // the destructor rolls back when anything above threw
 }
 
+void deleteHistoryEntry(fb::Transaction &tr, int entryId)
+{
+    fb::Statement del(tr, QStringLiteral("DELETE FROM HISTORIA WHERE ID = :ID"));
+    del.set(QStringLiteral("ID"), entryId);
+    del.execute();
+}
+
 }

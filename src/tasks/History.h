@@ -91,5 +91,7 @@ QString averageText(double value);
 // Writes the entries into HISTORIA in a transaction of their own: IDs from IDAutoH, TAG = tag when
 // tag is not empty. Either every entry is stored or, on an error, none (fb::Error is rethrown).
 void appendHistory(fb::Attachment &att, const QList<HistoryEntry> &entries, const QString &tag);
+// Deletes the entry with that ID on the given transaction (the caller commits).
+void deleteHistoryEntry(fb::Transaction &tr, int entryId);
 
 }

@@ -569,7 +569,8 @@ private Q_SLOTS:
     }
 
     // "Dodaj wpis historii" proposes today, then the date of the last entry added; the entry is
-    // stored for the current task and the averages follow. "Nie" stores nothing.
+    // stored for the current task and the averages follow. "Nie" stores nothing. "Usuń wpis
+    // historii" deletes the chosen entry.
     void historyEntries()
     {
         ScriptedPrompter p;
@@ -599,6 +600,22 @@ private Q_SLOTS:
         QCOMPARE(w->LabelIle->text(), QStringLiteral("3"));
         QCOMPARE(w->DBGrid1->rowCount(), 3);
         QVERIFY(p.texts().isEmpty());
+
+        // "Usuń wpis historii" deletes the chosen row's entry only after a yes; the panel follows.
+        const int oldest = w->DBGrid1->rowCount() - 1;  // newest first: 1.02.2024 is the last row
+        QCOMPARE(w->DBGrid1->item(oldest, 0)->text(), QStringLiteral("1.02.2024"));
+        w->DBGrid1->setCurrentCell(oldest, 0);
+        p.answer(No);
+        w->ButUsH->click();
+        QCOMPARE(historyCount(m_first), 3);
+        p.answer(Yes);
+        w->ButUsH->click();
+        QCOMPARE(p.texts().value(1), QStringLiteral("Zostanie usunięty zaznaczony wpis o historii użycia zadania. Kontynuować?"));
+        QCOMPARE(historyCount(m_first), 2);
+        QCOMPARE(w->LabelIle->text(), QStringLiteral("2"));
+        QCOMPARE(w->DBGrid1->rowCount(), 2);
+        QCOMPARE(w->DBGrid1->item(0, 0)->text(), tasks::shortDate(QDate::currentDate()));
+        QCOMPARE(w->DBGrid1->item(1, 0)->text(), QStringLiteral("10.05.2024"));  // the fixture's own entry stays
         closeEditor(w);
         dropHistorySince(before);
     }
