@@ -378,8 +378,9 @@ bool TFrData::ZablokujRekord(int id, const QString &table)
     if (!fb::isIdentifier(table))
         return false;
     try {
-        m_db->execute(QStringList{QStringLiteral("UPDATE ") + table,
-                                  QStringLiteral("SET ID = ID WHERE ID = '") + QString::number(id) + QStringLiteral("'")});
+        fb::Statement lock(m_db->transaction(), QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ID = ID WHERE ID = :ID"));
+        lock.set(QStringLiteral("ID"), id);
+        lock.execute();
         return true;
     } catch (const fb::Error &) {
         Prompter::current().error(QString::fromUtf8(datamsg::kLocked));

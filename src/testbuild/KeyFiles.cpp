@@ -94,7 +94,8 @@ KeyFileWriter::KeyFileWriter(CurrentTest &test, TransactionSource transaction, K
 
 QString KeyFileWriter::topicName(int topic)
 {
-    fb::Statement st(m_transaction(), QStringLiteral("SELECT TEMAT FROM TEMATY WHERE ID = ") + QString::number(topic));
+    fb::Statement st(m_transaction(), QStringLiteral("SELECT TEMAT FROM TEMATY WHERE ID = :ID"));
+    st.set(QStringLiteral("ID"), topic);
     st.execute();
     if (!st.next())
         databaseError();
