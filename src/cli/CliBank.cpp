@@ -13,11 +13,16 @@ public:
 };
 }
 
-bool openBank(pyt::bank::TFrData &data, pyt::bank::BankSession &session, const QString &name)
+bool prepareBank(pyt::bank::BankDatabase &db, pyt::bank::BankSession &session, const QString &name)
 {
     QuietHost host;
     const QString full = pyt::bank::isServerBankName(name) ? name : QFileInfo(name).absoluteFilePath();
-    if (!pyt::bank::ustaw_konfiguracje(data.database(), session, host, full))
+    return pyt::bank::ustaw_konfiguracje(db, session, host, full);
+}
+
+bool openBank(pyt::bank::TFrData &data, pyt::bank::BankSession &session, const QString &name)
+{
+    if (!prepareBank(data.database(), session, name))
         return false;
     data.InneTabeleSQLupdate();
     data.ZadaniaSQLupdate();

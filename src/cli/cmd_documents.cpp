@@ -164,15 +164,8 @@ int run(QStringList args)
         host.schema = *schema;
         CurrentTest test(source);
         test.ZalozonaLiczba = kMaxTasks;
-        for (int id : *ids) {
-            fb::Statement st(source(), QStringLiteral("SELECT ID, Nr_Tematu, Pytanie FROM ZADANIA WHERE ID = ?"));
-            st.set(0, id);
-            st.execute();
-            if (!st.next())
-                throw UserError(QStringLiteral("Brak w bazie zadania nr %1").arg(id));
-            if (!test.DodajJedno({st.value(0), st.value(1), st.value(2)}, true))
-                return 1;
-        }
+        if (!addNamedTasks(test, source(), *ids, true))
+            return 1;
         TestVersions &tv = test.versions();
         steps.run(tv, seed);
         test.LiczbaWersji = std::max(options.SpinWersji, options.SpinAutorskich);

@@ -1,5 +1,6 @@
 // pytalnik-cli export-aiken | export-quizizz BANK --ids ID,... FILE [--sort] [--force]: the test of the
 // given tasks written as the test builder's export writes it, the notices on standard error.
+#include "VersionSteps.h"
 #include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankSession.h"
@@ -24,18 +25,11 @@ int exportTest(bank::TFrData &data, const QStringList &idParts, bool sort, Expor
     auto source = [&data]() -> fb::Transaction & { return data.database().transaction(); };
     CurrentTest test(source);
     test.ZalozonaLiczba = kMaxTasks;
-    for (const QString &part : idParts) {
-        const int id = part.trimmed().toInt();
-        fb::Statement st(source(), QStringLiteral("SELECT ID, Nr_Tematu, Pytanie FROM ZADANIA WHERE ID = ?"));
-        st.set(0, id);
-        st.execute();
-        if (!st.next()) {
-            cli::err(QStringLiteral("Brak w bazie zadania nr %1").arg(id));
-            return 1;
-        }
-        if (!test.DodajJedno({st.value(0), st.value(1), st.value(2)}, false))
-            return 1;
-    }
+    QList<int> ids;
+    for (const QString &part : idParts)
+        ids << part.trimmed().toInt();
+    if (!addNamedTasks(test, source(), ids, false))
+        return 1;
     if (test.ilewGridzie() <= 0)
         throw UserError(QString::fromUtf8(exportmsg::kNoTasks));
     TestVersions &tv = test.versions();

@@ -3,6 +3,7 @@
 // Polish message, exit code 1 and no BANK.
 // pytalnik-cli write-raw BANK FOLDER: SCHEMAT.RAW and TYPY.RAW of the bank written into FOLDER, as
 // the hidden menu item writes them beside the program.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankCheck.h"
 #include "bank/RawFile.h"
@@ -14,12 +15,6 @@
 using namespace pyt;
 
 namespace {
-
-class QuietHost : public bank::BankHost {
-public:
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
 
 int runImportOld(const QStringList &args)
 {
@@ -61,9 +56,7 @@ int runWriteRaw(const QStringList &args)
     }
     bank::BankSession s;
     bank::BankDatabase db;
-    QuietHost host;
-    const QString name = bank::isServerBankName(args[0]) ? args[0] : QFileInfo(args[0]).absoluteFilePath();
-    if (!bank::ustaw_konfiguracje(db, s, host, name))
+    if (!cli::prepareBank(db, s, args[0]))
         return 1;
     try {
         for (const QString &table : {QStringLiteral("SCHEMAT"), QStringLiteral("TYPY")}) {

@@ -2,6 +2,7 @@
 // [--skip-missing]: the statistics import of the task editor taking every line as "Wszystkie"
 // does: the file read and checked whole, the entries stored in one transaction. Nothing is
 // stored when the file, an option or a task is refused.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
@@ -14,12 +15,6 @@ using namespace pyt::bank;
 using namespace pyt::import;
 
 namespace {
-
-class QuietHost : public BankHost {
-public:
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
 
 // The options answer what the windows would ask.
 class CliImport : public StatImportHost {
@@ -82,9 +77,7 @@ int runImportStats(QStringList args)
 
     BankSession s;
     TFrData data(s);
-    QuietHost bankHost;
-    const QString name = isServerBankName(args[0]) ? args[0] : QFileInfo(args[0]).absoluteFilePath();
-    if (!ustaw_konfiguracje(data.database(), s, bankHost, name))
+    if (!cli::prepareBank(data.database(), s, args[0]))
         return 1;
     if (!host.tag.isEmpty() && !HistoriaMaKolumneTAG(data.database())) {
         cli::err(QStringLiteral("--tag: historia tej bazy nie ma kolumny TAG."));

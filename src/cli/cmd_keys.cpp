@@ -76,6 +76,7 @@ int writeFiles(bank::TFrData &data, QStringList &args)
     auto source = [&data]() -> fb::Transaction & { return data.database().transaction(); };
     CurrentTest test(source);
     test.ZalozonaLiczba = kMaxTasks;
+    QList<int> ids;
     for (const QString &part : idsText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = part.trimmed().toInt(&ok);
@@ -83,16 +84,10 @@ int writeFiles(bank::TFrData &data, QStringList &args)
             cli::err(QStringLiteral("Nieprawidłowy numer zadania: %1").arg(part));
             return 2;
         }
-        fb::Statement st(source(), QStringLiteral("SELECT ID, Nr_Tematu, Pytanie FROM ZADANIA WHERE ID = ?"));
-        st.set(0, id);
-        st.execute();
-        if (!st.next()) {
-            cli::err(QStringLiteral("Brak w bazie zadania nr %1").arg(id));
-            return 1;
-        }
-        if (!test.DodajJedno({st.value(0), st.value(1), st.value(2)}, false))
-            return 1;
+        ids << id;
     }
+    if (!addNamedTasks(test, source(), ids, false))
+        return 1;
     TestVersions &tv = test.versions();
     steps.run(tv, seed);
 

@@ -2,6 +2,7 @@
 // the rows of one list with the tasks that use each row.
 // pytalnik-cli list-edit BANK --list NAME (--add TEXT [--section ID] | --rename ID TEXT | --delete ID):
 // the list editor's changes, refused with the same Polish messages as in the window.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
@@ -13,23 +14,6 @@ using namespace pyt::bank;
 using namespace pyt::tasks;
 
 namespace {
-
-class QuietHost : public BankHost {
-public:
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
-
-bool openBank(TFrData &data, BankSession &s, const QString &name)
-{
-    QuietHost host;
-    const QString full = isServerBankName(name) ? name : QFileInfo(name).absoluteFilePath();
-    if (!ustaw_konfiguracje(data.database(), s, host, full))
-        return false;
-    data.InneTabeleSQLupdate();
-    data.ZadaniaSQLupdate();
-    return data.OtworzBazy();
-}
 
 QString title(ListKind k, const BankSession &s)
 {
@@ -94,7 +78,7 @@ int runLists(const QStringList &argsIn)
     }
     BankSession s;
     TFrData data(s);
-    if (!openBank(data, s, args.first()))
+    if (!cli::openBank(data, s, args.first()))
         return 1;
     if (k) {
         printRows(data, *k);
@@ -144,7 +128,7 @@ int runListEdit(const QStringList &argsIn)
     }
     BankSession s;
     TFrData data(s);
-    if (!openBank(data, s, args.first()))
+    if (!cli::openBank(data, s, args.first()))
         return 1;
     ListRules rules = rulesFor(data, k);
     if (adding) {

@@ -2,6 +2,7 @@
 // the task statement, the number of selected tasks and the refreshed topic and group lists.
 // pytalnik-cli summary BANK --range NAME [--criteria FILE.json]: a range summary of the selection
 // (of the whole bank without criteria). The JSON format is described in README.md.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "CliCriteria.h"
 #include "bank/BankCheck.h"
@@ -19,12 +20,6 @@ using namespace pyt::bank;
 using namespace pyt::selection;
 
 namespace {
-
-class QuietHost : public BankHost {
-public:
-    bool rememberBank() const override { return false; }
-    bool firstRunSample() const override { return false; }
-};
 
 struct BadCriteria {
     QString text;
@@ -201,18 +196,6 @@ SelectionCriteria readCriteria(TFrData &d, const QString &file)
     return c;
 }
 
-// Opens the bank the way the program does; false when it was refused (the message is out).
-bool openBank(TFrData &data, BankSession &s, const QString &name)
-{
-    QuietHost host;
-    const QString full = isServerBankName(name) ? name : QFileInfo(name).absoluteFilePath();
-    if (!ustaw_konfiguracje(data.database(), s, host, full))
-        return false;
-    data.InneTabeleSQLupdate();
-    data.ZadaniaSQLupdate();
-    return data.OtworzBazy();
-}
-
 // Applies criteria; false when the apply ended without a selection.
 bool apply(TFrData &data, SelectionState &state, const SelectionCriteria &c)
 {
@@ -246,7 +229,7 @@ int runSelect(const QStringList &argsIn)
     BankSession s;
     TFrData data(s);
     return guarded([&] {
-        if (!openBank(data, s, args.first()))
+        if (!cli::openBank(data, s, args.first()))
             return 1;
         const SelectionCriteria c = readCriteria(data, file);
         SelectionState state;
@@ -306,7 +289,7 @@ int runSummaryCmd(const QStringList &argsIn)
     BankSession s;
     TFrData data(s);
     return guarded([&] {
-        if (!openBank(data, s, args.first()))
+        if (!cli::openBank(data, s, args.first()))
             return 1;
         SelectionState state;
         if (!file.isEmpty()) {
