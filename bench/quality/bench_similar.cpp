@@ -9,6 +9,7 @@
 // confirm.
 //
 //   bench_similar [BANK.FDB] [ROUNDS]   (a bank at the path given is made once and then reused)
+#include "TestSupport.h"
 #include "bank/BankCheck.h"
 #include "bank/DemoBank.h"
 #include "quality/SimilarWorker.h"
@@ -24,21 +25,6 @@ using namespace pyt;
 using namespace pyt::quality;
 
 namespace {
-
-int fullMatrix(QStringView s, QStringView t)
-{
-    std::vector<int> prev(size_t(t.size()) + 1), cur(prev.size());
-    for (size_t j = 0; j < prev.size(); ++j)
-        prev[j] = int(j);
-    for (qsizetype i = 1; i <= s.size(); ++i) {
-        cur[0] = int(i);
-        for (qsizetype j = 1; j <= t.size(); ++j)
-            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j - 1)] + 1,
-                                       prev[size_t(j - 1)] + (s[i - 1] == t[j - 1] ? 0 : 1)});
-        std::swap(prev, cur);
-    }
-    return prev.back();
-}
 
 int compared(const SearchBank &b, const TaskTexts &t) { return std::clamp(b.variants.value(t.type), 0, 10); }
 
@@ -56,7 +42,7 @@ QList<SimilarPair> plainSearch(const SearchBank &b, const SimilarOptions &o)
                 continue;
             int sum = 0;
             for (int i = 0; i <= n; ++i)
-                sum += fullMatrix(t.texts[size_t(i)], c.texts[size_t(i)]);
+                sum += testsupport::fullMatrixDistance(t.texts[size_t(i)], c.texts[size_t(i)]);
             if (sum <= procent)
                 pairs.append({t.id, c.id, sum, procent});
         }
@@ -139,7 +125,7 @@ int main(int argc, char **argv)
         const TaskTexts &a = bank.tasks[size_t(bank.indexOf(p.target))], &b = bank.tasks[size_t(bank.indexOf(p.candidate))];
         int sum = 0;
         for (int i = 0; i <= compared(bank, a); ++i)
-            sum += fullMatrix(a.texts[size_t(i)], b.texts[size_t(i)]);
+            sum += testsupport::fullMatrixDistance(a.texts[size_t(i)], b.texts[size_t(i)]);
         confirmed += sum == p.distance && sum <= p.tolerance;
     }
     if (!copies.empty())

@@ -142,14 +142,16 @@ class TstTeacherDay : public QObject {
         const auto stored = [&] {
             return scalar(data, QStringLiteral("SELECT COUNT(*) FROM ZADANIA WHERE NR_AUTORA IS NOT NULL")).toInt();
         };
-        QTest::qWaitFor([&] { return stored() == tasks; }, 60000);
-        if (stored() != tasks || p.texts().last() != QStringLiteral("Wszystkie zadania zostały prawidłowo wczytane do bazy danych")) {
+        if (!QTest::qWaitFor([&] { return stored() == tasks; }, 60000) || p.texts().last() != QStringLiteral("Wszystkie zadania zostały prawidłowo wczytane do bazy danych")) {
             qWarning() << p.texts();
             return nullptr;
         }
         QPointer<TFrmCzytaj> gone(reader);
         reader->close();
-        QTest::qWaitFor([&] { return !gone; });
+        if (!QTest::qWaitFor([&] { return !gone; })) {
+            qWarning("the import window did not close");
+            return nullptr;
+        }
         return editor;
     }
 

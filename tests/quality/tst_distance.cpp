@@ -1,5 +1,6 @@
 // The bounded edit distance against the plain full-matrix one, on random pairs of texts: the value
 // whenever it is within the ceiling, "over" whenever it is not.
+#include "TestSupport.h"
 #include "quality/BoundedDistance.h"
 #include <QtTest>
 #include <random>
@@ -7,21 +8,6 @@
 using pyt::quality::TextPattern;
 
 namespace {
-
-int fullMatrix(QStringView s, QStringView t)
-{
-    std::vector<int> prev(size_t(t.size()) + 1), cur(prev.size());
-    for (size_t j = 0; j < prev.size(); ++j)
-        prev[j] = int(j);
-    for (qsizetype i = 1; i <= s.size(); ++i) {
-        cur[0] = int(i);
-        for (qsizetype j = 1; j <= t.size(); ++j)
-            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j - 1)] + 1,
-                                       prev[size_t(j - 1)] + (s[i - 1] == t[j - 1] ? 0 : 1)});
-        std::swap(prev, cur);
-    }
-    return prev.back();
-}
 
 class Random {
 public:
@@ -90,7 +76,7 @@ private Q_SLOTS:
         for (int pair = 0; pair < 1200; ++pair) {
             const QString a = r.text(alphabet, r.length());
             const QString b = r.relative(alphabet, a);
-            const int exact = fullMatrix(a, b);
+            const int exact = testsupport::fullMatrixDistance(a, b);
             // Tolerances of 0 … 99 % of the pattern, and now and then a ceiling right at the distance.
             const int bound = r.upTo(3) == 0 ? std::max(0, exact - 1 + r.upTo(3)) : r.upTo(100) * int(a.size()) / 100;
             p.assign(a);

@@ -1,5 +1,6 @@
 // The similar-task search: the tolerance, which tasks are targets and candidates for each option,
 // the comparison of one candidate, and that threads, stopping and the worker change nothing.
+#include "TestSupport.h"
 #include "SimilarFixture.h"
 #include "quality/SimilarWorker.h"
 #include <QtTest>
@@ -7,21 +8,6 @@
 using namespace simtest;
 
 namespace {
-
-int fullMatrix(QStringView s, QStringView t)
-{
-    std::vector<int> prev(size_t(t.size()) + 1), cur(prev.size());
-    for (size_t j = 0; j < prev.size(); ++j)
-        prev[j] = int(j);
-    for (qsizetype i = 1; i <= s.size(); ++i) {
-        cur[0] = int(i);
-        for (qsizetype j = 1; j <= t.size(); ++j)
-            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j - 1)] + 1,
-                                       prev[size_t(j - 1)] + (s[i - 1] == t[j - 1] ? 0 : 1)});
-        std::swap(prev, cur);
-    }
-    return prev.back();
-}
 
 // Six tasks with the same texts, so every candidate walked is similar and the pairs show the walk.
 // Task 4 is of another type; the selection is 2, 3, 5, 6 and task 3 is visible.
@@ -191,7 +177,7 @@ private Q_SLOTS:
                                 continue;
                             int sum = 0;
                             for (int i = 0; i <= (tekst ? n : 0); ++i)
-                                sum += fullMatrix(t.texts[size_t(i)], c.texts[size_t(i)]);
+                                sum += testsupport::fullMatrixDistance(t.texts[size_t(i)], c.texts[size_t(i)]);
                             if (sum <= procent)
                                 plain.append({t.id, c.id, sum, procent});
                         }

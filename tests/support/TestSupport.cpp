@@ -4,10 +4,28 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <algorithm>
+#include <vector>
 
 namespace testsupport {
 
 QString binDir() { return qEnvironmentVariable("PYTALNIK_BIN_DIR"); }
+
+int fullMatrixDistance(QStringView s, QStringView t)
+{
+    std::vector<int> prev(size_t(t.size()) + 1), cur(prev.size());
+    for (size_t j = 0; j < prev.size(); ++j)
+        prev[j] = int(j);
+    for (qsizetype i = 1; i <= s.size(); ++i) {
+        cur[0] = int(i);
+        for (qsizetype j = 1; j <= t.size(); ++j)
+            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j - 1)] + 1,
+                                       prev[size_t(j - 1)] + (s[i - 1] == t[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return prev.back();
+}
+
 QString sourceDir() { return qEnvironmentVariable("PYTALNIK_SOURCE_DIR"); }
 
 CliRun runCli(const QStringList &args)

@@ -6,6 +6,10 @@
 
 namespace testsupport {
 
+// The edit distance by the whole textbook matrix: the reference the program's faster distance is
+// checked and measured against.
+int fullMatrixDistance(QStringView s, QStringView t);
+
 // Folder of the built program (where shipped data files are copied).
 QString binDir();
 // The source tree's root.
