@@ -175,6 +175,7 @@ void TFrmBaza::spellCheckSelection()
     if (q.editing())
         q.post();
     QList<int> ids;
+    bool stopped = false;
     {
         TFormstop stop(this);
         stop.setWindowTitle(Prompter::sectionCaption());
@@ -188,7 +189,10 @@ void TFrmBaza::spellCheckSelection()
                 QApplication::processEvents();
             return !stop.stopped();
         });
+        stopped = stop.stopped();
     }
+    if (stopped)
+        return;  // "Przerwij" ends the whole run: no task is shown for checking
     for (int id : ids) {
         if (!q.locate(QStringLiteral("ID"), id))
             continue;

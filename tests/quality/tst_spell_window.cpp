@@ -4,6 +4,7 @@
 #include "../tasks/ModalDriver.h"
 #include "SpellFixture.h"
 #include "SpellTasks.h"
+#include "import/statstop.h"
 #include "platform/SettingsStore.h"
 #include "quality/FmMojeSpellChk.h"
 #include "quality/SpellDictionaries.h"
@@ -372,6 +373,31 @@ private Q_SLOTS:
         QCOMPARE(stops, (QStringList{"2:kto", "2:wartośc", "3:xyz"}));
         QCOMPARE(p.texts().join(" | "), kDone);
         QCOMPARE(d.unexpected, QStringList());
+    }
+
+    // "Przerwij" in the search's progress window ends the whole run: no task is shown for
+    // checking and no closing notice follows.
+    void wholeSelectionStopped()
+    {
+        ScriptedPrompter p;
+        ModalDriver d;
+        TFrmBaza *e = editorOn(1);
+        QStringList progress;
+        QTimer press;  // tried at every turn of the event loop until the progress window is there
+        connect(&press, &QTimer::timeout, e, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *stop = qobject_cast<TFormstop *>(w); stop && stop->isVisible()) {
+                    press.stop();
+                    progress << stop->windowTitle() << stop->Label1->text() << stop->Button1->text();
+                    stop->Button1->click();
+                }
+        });
+        press.start(0);
+        e->spellCheckSelection();
+        QCOMPARE(progress, (QStringList{Prompter::sectionCaption(), "Wyszukiwanie zadań z nieznanymi słowami…", "Przerwij"}));
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(d.unexpected, QStringList());
+        QCOMPARE(e->DBText1->text(), QStringLiteral("1"));  // the current task stays
     }
 
     // With no dictionary each spell command shows only the message.
