@@ -222,11 +222,6 @@ void TFrmMain::openHelp(int context)
     showHelpPage(context);
 }
 
-void TFrmMain::notAvailable()
-{
-    Prompter::current().notice(mainmsg::NotAvailable);
-}
-
 void TFrmMain::toggle(QAction *item, bool &flag, const QString &setting)
 {
     flag = !flag;
@@ -283,6 +278,10 @@ void TFrmMain::connectCommands()
         if (TFrmBaza *e = openTaskEditor())
             e->ToolStatystyka->trigger();
     });
+    on(cm_zpliku, [this] {
+        if (TFrmBaza *e = openTaskEditor())
+            e->ToolCzytaj->trigger();
+    });
     on(Sprawdpisowni1, [this] {
         if (TFrmBaza *e = openTaskEditor())
             e->ToolSpellCheck->trigger();
@@ -329,15 +328,12 @@ void TFrmMain::connectCommands()
     on(Nowytest1, [this] { openTestBuilder(); });
     on(Sp_otworz, [this] { openTestFile(); });
     on(cm_Przygotowanie, [this] { openTestFile(); });
-    // The windows these open come with later releases; until then they say so.
     on(Sp_Schemat, [this] { openSchema(); });
     on(cm_SchematD, [this] { openSchema(); });
     on(Wykonajkopibazy1, [this] { m_parts->backupOnDemand(); });
     on(OdtwrzbackupBazyTestu1, [this] { m_parts->restoreOnDemand(); });
     on(Cztotliwokopiitymczasowych1, [this] { m_parts->changeTempCopyInterval(); });
     connectNetworkCommands();
-    for (QAction *a : {cm_zpliku})
-        on(a, &TFrmMain::notAvailable);
     on(Sprawddostpnoaktualizacji1, [this] { m_parts->startManualUpdateCheck(); });
 }
 

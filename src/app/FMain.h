@@ -154,7 +154,6 @@ private:
     void FormShow();  // the first show, after the window has been placed
     void FormResize();
     void closeSplash();
-    void notAvailable();
     void toggle(QAction *item, bool &flag, const QString &setting);
     void datasetsOpened(const QString &bankName);
     bool switchBank();  // closes windows and datasets before another bank is opened

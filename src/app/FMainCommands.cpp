@@ -8,6 +8,8 @@
 #include "app/BankName.h"
 #include "app/CommandLine.h"
 #include "app/MainRules.h"
+#include "quality/FKlony.h"
+#include "import/FCzytaj.h"
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
 #include "app/Settings.h"
@@ -378,11 +380,15 @@ bool TFrmMain::ZamknijOkna()
     bool allClosed = true;
     const bool timing = TimerBackup->isActive();
     try {
-        for (const QPointer<QWidget> &w : m_windows)
+        // The windows this one opened, then the ones the task editor opens (the text import, the
+        // similar tasks): none of them may outlive the bank it works on.
+        QList<QPointer<QWidget>> windows = m_windows;
+        windows << QPointer<QWidget>(TFrmCzytaj::current()) << QPointer<QWidget>(TFrmKlony::current());
+        for (const QPointer<QWidget> &w : windows)
             if (w)
                 w->close();
         TimerBackup->stop();
-        for (const QPointer<QWidget> &w : m_windows)
+        for (const QPointer<QWidget> &w : windows)
             if (w && w->isVisible())
                 allClosed = false;
         m_windows.removeAll(nullptr);

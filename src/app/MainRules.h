@@ -22,8 +22,6 @@ inline const QString CleanupQuestion = QStringLiteral(
     "Ta operacja jest nieodwracalna - wykonaj dodatkowy backup bazy danych!\n"
     "Kontynuować?");
 inline const QString CleanupProgress = QStringLiteral("Trwa poprawianie treści zadań. Proszę czekać.");
-// A command whose window this release does not have yet.
-inline const QString NotAvailable = QStringLiteral("Ta część programu nie jest jeszcze dostępna.");
 // A show-task request whose text is not a task number.
 QString notATaskNumber(const QString &text);
 }

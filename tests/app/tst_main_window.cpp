@@ -1,6 +1,8 @@
 // The main window with the data module on real embedded banks: enabling of its commands, the
 // start with a missing or damaged bank, dropped files, show-task requests (also from a second
 // process), the clean-up of task texts and both ways of closing.
+#include "import/FCzytaj.h"
+#include "quality/FKlony.h"
 #include "IsolatedUser.h"
 #include "TestSupport.h"
 #include "app/AppState.h"
@@ -548,6 +550,38 @@ private Q_SLOTS:
         QCOMPARE(p.texts(), QStringList{"Nie znaleziono strony pomocy:\n" + empty.path() + "/help/100.html"});
         QCOMPARE(m_opened.size(), 4);
         QVERIFY(win.w.ZamknijOkna());
+    }
+
+    // "Wczytaj zadania z pliku" opens the task editor and then its text import: the file dialog
+    // of the import, and with a chosen file the import window. Closing the windows closes the
+    // import and the similar tasks as well: they worked on the bank being closed.
+    void textImportFromTheMenu()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        p.answerFile(QString());  // cancelled
+        win.w.cm_zpliku->trigger();
+        QVERIFY(TFrmBaza::current());
+        QCOMPARE(p.dialogs.size(), 1);
+        QCOMPARE(p.dialogs[0].caption, QStringLiteral("Otwórz plik tekstowy z zadaniami"));
+        QVERIFY(!TFrmCzytaj::current());
+
+        QFile f(m_dir.filePath(QStringLiteral("zadania.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Stolica Polski to\nA. Warszawa\nB. Kraków\nANSWER: A\n");
+        f.close();
+        p.answerFile(f.fileName());
+        win.w.cm_zpliku->trigger();
+        QVERIFY(TFrmCzytaj::current());
+        win.w.Szukajpodobnych1->trigger();
+        QVERIFY(TFrmKlony::current());
+        QCOMPARE(p.texts(), QStringList());
+        QVERIFY(win.w.ZamknijOkna());
+        QTRY_VERIFY(!TFrmCzytaj::current());
+        QTRY_VERIFY(!TFrmKlony::current());
+        QVERIFY(!TFrmBaza::current());
     }
 
     // `pytalnik Inny.FDB` while the program runs (a bank opened from the file manager): the
