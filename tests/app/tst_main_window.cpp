@@ -599,7 +599,9 @@ private Q_SLOTS:
         client.start(exe, {m_other});
         QTRY_COMPARE_WITH_TIMEOUT(appState().CurrentBankName, m_other, 20000);
         QCOMPARE(p.texts(), QStringList{"Otworzyć inną bazę Pytalnik?\n" + m_other});
-        QVERIFY(client.waitForFinished(20000));
+        // The client may have ended while the request was being waited for above.
+        QVERIFY(client.state() == QProcess::NotRunning || client.waitForFinished(20000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
         QCOMPARE(win.w.windowTitle(), m_other);
         QCOMPARE(requestedBank(openBankRequest(QStringLiteral("a/../Bank.FDB"))),
