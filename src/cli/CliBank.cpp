@@ -1,6 +1,8 @@
 #include "CliBank.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "CliCommand.h"
+#include "fb/Error.h"
 #include <QFileInfo>
 
 namespace cli {
@@ -18,6 +20,17 @@ bool prepareBank(pyt::bank::BankDatabase &db, pyt::bank::BankSession &session, c
     QuietHost host;
     const QString full = pyt::bank::isServerBankName(name) ? name : QFileInfo(name).absoluteFilePath();
     return pyt::bank::ustaw_konfiguracje(db, session, host, full);
+}
+
+bool connectBank(pyt::bank::BankDatabase &db, const QString &name)
+{
+    try {
+        db.connect(name, pyt::bank::BankSession{});
+        return true;
+    } catch (const fb::Error &) {
+        err(pyt::bank::msg::missingBank(name));
+        return false;
+    }
 }
 
 bool openBank(pyt::bank::TFrData &data, pyt::bank::BankSession &session, const QString &name)

@@ -10,4 +10,7 @@ namespace pyt::bank { class BankDatabase; class TFrData; struct BankSession; }
 namespace cli {
 bool prepareBank(pyt::bank::BankDatabase &db, pyt::bank::BankSession &session, const QString &name);
 bool openBank(pyt::bank::TFrData &data, pyt::bank::BankSession &session, const QString &name);
+// For the commands that only read a bank as it is (no check, no upgrade): connected, or false with
+// the program's message for a missing or damaged bank.
+bool connectBank(pyt::bank::BankDatabase &db, const QString &name);
 }

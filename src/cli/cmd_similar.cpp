@@ -4,6 +4,7 @@
 //   --target ID          the task ID against every other task of the bank
 //   --selection FILE     the tasks listed in FILE (a JSON array of task IDs) among themselves, each pair once
 //   --all (the default)  every task of the bank against the tasks after it, each pair once
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankDatabase.h"
 #include "quality/SimilarSearch.h"
@@ -64,7 +65,8 @@ int run(QStringList args)
         return 2;
 
     bank::BankDatabase db;
-    db.connect(args.first(), bank::BankSession{});
+    if (!cli::connectBank(db, args.first()))
+        return 1;
     const SearchBank bank = readSearchBank(db.transaction());
     db.disconnect();
     if (target) {

@@ -5,6 +5,7 @@
 //   --dict      the dictionary's name (else the chosen one, else pl_PL, else the first)
 //   --personal  the personal word file (else the one of the settings, else the user's own)
 //   --suggest   each word with up to three suggestions: word(s1|s2|s3)
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "bank/BankDatabase.h"
 #include "platform/SettingsStore.h"
@@ -58,7 +59,8 @@ int run(QStringList args)
         personal = personalWordFile(dict->name);
 
     bank::BankDatabase db;
-    db.connect(args.first(), bank::BankSession{});
+    if (!cli::connectBank(db, args.first()))
+        return 1;
     SearchBank bank = readSearchBank(db.transaction());
     db.disconnect();
     if (!ids.isEmpty()) {

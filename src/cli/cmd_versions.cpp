@@ -1,5 +1,6 @@
 // versions: the test versions engine from the command line. Runs the chosen step-4 operations in
 // the order a test builder user presses them and prints every version.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "VersionSteps.h"
 #include "VersionsPrint.h"
@@ -49,7 +50,8 @@ int run(QStringList args)
     }
 
     bank::BankDatabase db;
-    db.connect(args.first(), bank::BankSession{});
+    if (!cli::connectBank(db, args.first()))
+        return 1;
     Generator generator(0, clockText.isEmpty() ? Clock::system() : Clock::fixed(clock, 0));
     TestVersions tv(grid, [&db]() -> fb::Transaction & { return db.transaction(); }, generator);
     steps.run(tv, seed);
