@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -108,6 +110,7 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     startSpellMarks();
     m_link->taskShown();  // the key boxes marked, the type checked, the window filled
     resize(1000, 720);
+    growToShowSide();
 }
 
 TFrmBaza::~TFrmBaza()
@@ -215,13 +218,34 @@ void TFrmBaza::build()
     m_pagesSplit->setChildrenCollapsible(false);
     setPagesHeight(110);
 
-    auto *side = new QWidget(Splitter);
+    // The classification, pictures and history scroll when the window is lower than they are, so
+    // the editor fits a 768-pixel screen.
+    m_sideScroll = new QScrollArea(Splitter);
+    m_sideScroll->setObjectName(QStringLiteral("SideScroll"));
+    m_sideScroll->setWidgetResizable(true);
+    m_sideScroll->setFrameShape(QFrame::NoFrame);
+    m_sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *side = new QWidget(m_sideScroll);
     buildSide(side);
+    m_sideScroll->setWidget(side);
+    m_sideScroll->setMinimumWidth(side->minimumSizeHint().width() + m_sideScroll->verticalScrollBar()->sizeHint().width());
     Splitter->addWidget(m_pagesSplit);
-    Splitter->addWidget(side);
+    Splitter->addWidget(m_sideScroll);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     top->addWidget(Splitter, 1);
+}
+
+void TFrmBaza::growToShowSide()
+{
+    layout()->activate();
+    const int around = height() - m_sideScroll->height();  // the toolbar
+    const int needed = m_sideScroll->widget()->minimumSizeHint().height() + around;
+    if (height() >= needed)
+        return;
+    const int frame = isVisible() ? frameGeometry().height() - height() : 40;  // the title bar, once known
+    const int room = screen() ? screen()->availableGeometry().height() - frame : needed;
+    resize(width(), std::max(minimumHeight(), std::min(needed, room)));
 }
 
 void TFrmBaza::buildSide(QWidget *side)

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QSpinBox;
 class QSplitter;
@@ -177,6 +178,9 @@ private:
     int m_picture = 0;
     QSplitter *m_pagesSplit = nullptr;  // the fields over the bottom pages
     QWidget *m_left = nullptr;  // the question, the variants and the key, placed by RozmiescPola
+    QScrollArea *m_sideScroll = nullptr;  // the classification, pictures and history
+    // A restored height too low for the whole side panel grows to it, as far as the screen allows.
+    void growToShowSide();
     QLabel *m_questionLabel = nullptr;
     QImage m_image;  // the picture shown, at its own size
     bool m_loading = false;

@@ -335,8 +335,10 @@ void TFrmBaza::setEditingHost(tasks::EditingHost *host)
 {
     m_host = host ? host : &m_noHost;
     m_import->setHost(*m_host);
-    if (const QRect g = m_host->editorGeometry(); g.isValid())
+    if (const QRect g = m_host->editorGeometry(); g.isValid()) {
         setGeometry(g);
+        growToShowSide();
+    }
     const int page = m_host->editorPage();
     if (page >= 0 && page < PageCtrlSchemat_Koment->count())
         PageCtrlSchemat_Koment->setCurrentIndex(page);

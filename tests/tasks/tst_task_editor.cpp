@@ -11,6 +11,8 @@
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
 #include "tasks/TaskImport.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -209,7 +211,7 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             w->NavFirst->trigger();
-            w->resize(1000, 720);
+            w->resize(1000, 760);  // tall enough for the side panel without scrolling
             QApplication::processEvents();
             QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
         }
@@ -418,6 +420,32 @@ private Q_SLOTS:
         QCOMPARE(place.frame.size(), QSize(980, 820));
         QCOMPARE(place.page, 0);
         QCOMPARE(place.pages, 180);
+    }
+
+    // The editor fits a 1366×768 screen: the side panel scrolls when the window is lower than it,
+    // every control stays reachable; a stored height too low for the panel (the first start's
+    // 366) grows to show it as far as the screen allows.
+    void fitsASmallScreen()
+    {
+        static struct Place : EditingHost {
+            QRect editorGeometry() override { return {5, 77, 794, 366}; }
+        } place;
+        TFrmBaza *w = openEditor();
+        QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
+        w->setEditingHost(&place);
+        QApplication::processEvents();
+        QVERIFY2(w->height() > 366 + 150, qPrintable(QString::number(w->height())));
+        auto *side = w->findChild<QScrollArea *>(QStringLiteral("SideScroll"));
+        QVERIFY(side);
+        w->resize(1000, 690);
+        w->show();
+        QApplication::processEvents();
+        QCOMPARE(w->height(), 690);
+        QVERIFY(side->verticalScrollBar()->maximum() > 0);
+        side->ensureWidgetVisible(w->ButUsH);
+        QVERIFY(!w->ButUsH->visibleRegion().isEmpty());
+        QVERIFY(side->widget()->width() >= side->widget()->minimumSizeHint().width());  // never squeezed sideways
+        closeEditor(w);
     }
 
     // Readying the row for an imported task: a stored task is left alone and a new row of its type
