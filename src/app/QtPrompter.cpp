@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 #include <QMessageBox>
 #include <utility>
@@ -38,6 +39,22 @@ QWidget *parentWindow()
 {
     return QApplication::activeWindow();
 }
+
+// Windows live on the program's main thread. Work moved off it (an import, a download) may still
+// need to ask or tell: the question is put to the main thread and the asking thread waits for
+// the answer.
+bool offWindowThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
+template<class F>
+auto onWindowThread(F ask)
+{
+    decltype(ask()) answer{};
+    QMetaObject::invokeMethod(qApp, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
 }
 
 bool installQtTranslations()
@@ -52,6 +69,8 @@ bool installQtTranslations()
 
 Button QtPrompter::show(const Message &m)
 {
+    if (offWindowThread())
+        return onWindowThread([&] { return show(m); });
     QMessageBox box(qtIcon(m.icon), m.caption, m.text, QMessageBox::NoButton, parentWindow());
     for (auto [ours, qt] : ButtonMap)
         if (m.buttons & ours)
@@ -76,6 +95,8 @@ Button QtPrompter::show(const Message &m)
 std::optional<QString> QtPrompter::input(const QString &caption, const QString &prompt, const QString &value,
                                          bool password)
 {
+    if (offWindowThread())
+        return onWindowThread([&] { return input(caption, prompt, value, password); });
     bool ok = false;
     const QString v = QInputDialog::getText(parentWindow(), caption, prompt,
                                             password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
@@ -86,6 +107,8 @@ std::optional<QString> QtPrompter::input(const QString &caption, const QString &
 
 QString QtPrompter::chooseFile(const FileDialog &d)
 {
+    if (offWindowThread())
+        return onWindowThread([&] { return chooseFile(d); });
     QFileDialog dlg(parentWindow(), d.caption, d.folder, d.filter);
     switch (d.mode) {
     case FileDialog::Open:
@@ -116,6 +139,8 @@ QString QtPrompter::chooseFile(const FileDialog &d)
 namespace pyt {
 std::optional<FontChoice> QtPrompter::chooseFont(const FontChoice &initial)
 {
+    if (offWindowThread())
+        return onWindowThread([&] { return chooseFont(initial); });
     QFont f(initial.family.isEmpty() ? QStringLiteral("Arial") : initial.family, initial.pointSize > 0 ? initial.pointSize : 10);
     f.setBold(initial.bold);
     f.setItalic(initial.italic);
@@ -136,6 +161,10 @@ namespace pyt {
 // the mouse; the title in bold above the text.
 void QtPrompter::balloon(const Balloon &b)
 {
+    if (offWindowThread()) {
+        onWindowThread([&] { balloon(b); return true; });
+        return;
+    }
     QWidget *anchor = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {
         for (QToolBar *bar : top->findChildren<QToolBar *>())

@@ -1,9 +1,12 @@
-// The Qt side of the prompter speaks Polish: standard buttons of message boxes and dialogs.
+// The Qt side of the prompter speaks Polish: standard buttons of message boxes and dialogs. A
+// message asked for on another thread is shown by the main thread.
 #include "TestSupport.h"
 #include "app/QtPrompter.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 class TstPrompterUi : public QObject {
     Q_OBJECT
@@ -24,6 +27,36 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QMessageBox box(QMessageBox::Question, "PytalnikMini4", "?", QMessageBox::StandardButton(button));
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text().remove(QLatin1Char('&')), text);
+    }
+
+    // Work running off the main thread asks a question: the box opens on the main thread, the
+    // worker gets the answer clicked there.
+    void askedFromAnotherThread()
+    {
+        pyt::QtPrompter prompter;
+        pyt::Button answer = pyt::NoButton;
+        QThread *boxThread = nullptr;
+        QTimer click;  // answers the box once it is open
+        connect(&click, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                click.stop();
+                boxThread = box->thread();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        click.start(10);
+        QThread *worker = QThread::create([&] {
+            answer = prompter.show({"PytalnikMini4", "Kontynuować?", pyt::Icon::Question, pyt::Yes | pyt::No, pyt::Yes, true});
+        });
+        QEventLoop loop;
+        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(worker->wait(1000));
+        delete worker;
+        QCOMPARE(answer, pyt::No);
+        QCOMPARE(boxThread, QCoreApplication::instance()->thread());
     }
 };
 
