@@ -1,5 +1,6 @@
 // Pictures of tasks and groups, and the events of server banks.
 #include "FData.h"
+#include "platform/SaveWhole.h"
 #include "fb/EventListener.h"
 #include "platform/ScopeGuard.h"
 #include <QBuffer>
@@ -110,8 +111,7 @@ bool TFrData::ZapiszBMP(Dataset &pictures)
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())
         return false;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    if (!saveWhole(file, bytes))
         throw UserError(QStringLiteral("Nie można zapisać pliku: ") + file);
     return true;
 }

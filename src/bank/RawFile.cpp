@@ -1,4 +1,5 @@
 #include "RawFile.h"
+#include "platform/SaveWhole.h"
 #include "platform/Ansi.h"
 #include "platform/Prompter.h"
 #include <QDir>
@@ -180,7 +181,7 @@ bool WriteRawFile(bank::BankDatabase &db, const QString &tableName, const QStrin
             row << st.value(i);
         writeRecord(f, table, row);
     }
-    if (!f.commit())
+    if (!commitWhole(f))
         throw UserError(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
     return true;
 }

@@ -1,12 +1,12 @@
 // pytalnik-cli render: tasks of a bank laid out by a stored print schema, written as one RTF file.
 #include "CliBank.h"
+#include "platform/SaveWhole.h"
 #include "CliCommand.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
 #include "print/BankRender.h"
 #include "rtf/Writer.h"
 #include <QFile>
-#include <QSaveFile>
 
 using namespace pyt;
 
@@ -81,8 +81,7 @@ int runRender(const QStringList &argsIn)
         cli::err(QStringLiteral("Zapisywanie przerwane; plik nie został zapisany."));
         return 1;
     }
-    QSaveFile f(out);
-    if (!f.open(QIODevice::WriteOnly) || f.write(rtf::write(*doc)) < 0 || !f.commit()) {
+    if (!pyt::saveWhole(out, rtf::write(*doc))) {
         cli::err(QStringLiteral("Nie można zapisać pliku: %1").arg(out));
         return 1;
     }

@@ -1,5 +1,6 @@
 // rtf-text and rtf-copy: the rich-text reader and writer from the command line.
 #include "CliCommand.h"
+#include "platform/SaveWhole.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include <QFile>
@@ -41,8 +42,7 @@ static CliCommand rtfCopy{
         QByteArray data;
         if (!readFile(args[0], data) || !cli::mayWrite(args[1], force))
             return 1;
-        QFile out(args[1]);
-        if (!out.open(QIODevice::WriteOnly) || out.write(rtf::write(rtf::read(data))) < 0) {
+        if (!pyt::saveWhole(args[1], rtf::write(rtf::read(data)))) {
             cli::err(QStringLiteral("Nie można zapisać pliku: %1").arg(args[1]));
             return 1;
         }

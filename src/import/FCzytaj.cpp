@@ -1,4 +1,5 @@
 #include "FCzytaj.h"
+#include "platform/SaveWhole.h"
 #include "import/TextImportStore.h"
 #include "platform/HelpPages.h"
 #include "platform/Prompter.h"
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QToolBar>
@@ -312,8 +312,7 @@ void TFrmCzytaj::zapisz()
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString &l : std::as_const(m_text.lines))
         bytes += l.toUtf8() + "\r\n";
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!saveWhole(file, bytes))
         Prompter::current().error(QString::fromUtf8(textmsg::kSaveFailed));
 }
 

@@ -1,9 +1,9 @@
 #include "SpellDictionaries.h"
+#include "platform/SaveWhole.h"
 #include "platform/Ansi.h"
 #include "platform/Paths.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
@@ -108,14 +108,10 @@ bool writeWordFile(const QString &path, const QStringList &words)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &w : words)
         bytes += w.toUtf8() + "\r\n";
-    f.write(bytes);
-    return f.commit();
+    return saveWhole(path, bytes);
 }
 
 }

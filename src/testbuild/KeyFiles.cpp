@@ -1,5 +1,6 @@
 // The writers of the key, selection and outline files.
 #include "KeyFiles.h"
+#include "platform/SaveWhole.h"
 #include "VersionsInternal.h"
 #include "bank/FData.h"
 #include "bank/Schema.h"
@@ -8,7 +9,6 @@
 #include "platform/Prompter.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pyt::testbuild {
 
@@ -69,15 +69,7 @@ QByteArray encodeLines(const QStringList &lines)
 
 bool saveLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encodeLines(lines);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return saveWhole(path, encodeLines(lines));
 }
 
 QString fieldText(QString text)

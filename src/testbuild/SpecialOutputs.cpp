@@ -1,5 +1,6 @@
 // The special outputs of the test builder and the listing of the selection's tasks.
 #include "SpecialOutputs.h"
+#include "platform/SaveWhole.h"
 #include "TestDocuments.h"
 #include "VersionsInternal.h"
 #include "fb/Firebird.h"
@@ -10,7 +11,6 @@
 #include "rtf/Writer.h"
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace pyt::testbuild {
 
@@ -201,8 +201,7 @@ bool WszystkieDoRTF(TransactionSource transaction, const AllTasksRequest &reques
     if (request.settings.AUTOWORD)
         print::UstawStroneWord(doc, request.settings, false, false);
     const QByteArray bytes = rtf::write(doc);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!saveWhole(path, bytes))
         throw UserError(filemsg::saveFailed(path));
     host.closeProgress();
     Prompter::current().notice(QString::fromUtf8(writermsg::kSaved));

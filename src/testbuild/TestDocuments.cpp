@@ -1,5 +1,6 @@
 // ZapiszWersjeRTF: the documents of the versions.
 #include "TestDocuments.h"
+#include "platform/SaveWhole.h"
 #include "VersionsInternal.h"
 #include "fb/Firebird.h"
 #include "platform/Prompter.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -399,8 +399,7 @@ bool TestDocuments::save(const rtf::Document &doc, const QString &path, bool aut
     if (m_settings.AUTOWORD)
         print::UstawStroneWord(out, m_settings, author, m_options.WejsciowkiA5);
     const QByteArray bytes = rtf::write(out);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!saveWhole(path, bytes))
         throw UserError(filemsg::saveFailed(path));
     return true;
 }

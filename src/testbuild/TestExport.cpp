@@ -1,11 +1,11 @@
 #include "TestExport.h"
+#include "platform/SaveWhole.h"
 #include "bank/Schema.h"
 #include "fb/Firebird.h"
 #include "platform/Prompter.h"
 #include "rtf/Reader.h"
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 namespace pyt::testbuild {
@@ -286,14 +286,7 @@ bool writeExportFile(const QString &path, const QStringList &lines)
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return saveWhole(path, bytes);
 }
 
 ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)

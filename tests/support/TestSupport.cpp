@@ -5,9 +5,30 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 namespace testsupport {
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    m_old = l.rlim_cur;
+    l.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = rlim_t(m_old);
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, m_signal);
+}
 
 QString binDir() { return qEnvironmentVariable("PYTALNIK_BIN_DIR"); }
 

@@ -10,6 +10,20 @@ namespace testsupport {
 // checked and measured against.
 int fullMatrixDistance(QStringView s, QStringView t);
 
+// Files this process writes may grow to at most `bytes` while this lives: writes beyond fail as
+// on a full disk, for root as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    quint64 m_old = 0;
+    void (*m_signal)(int) = nullptr;
+};
+
 // Folder of the built program (where shipped data files are copied).
 QString binDir();
 // The source tree's root.

@@ -2,6 +2,7 @@
 // tests/testbuild/golden (checked by eye, never written by this test). On a difference the
 // files made are left in the build folder beside the test, for a look.
 #include "KeyFilesFixture.h"
+#include "TestSupport.h"
 #include "testbuild/KeyFiles.h"
 
 using namespace kftest;
@@ -138,14 +139,14 @@ void TstKeyFiles::failedSaveKeepsFile()
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Poziomy.txt"))));
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("Standardy.txt"))));
 
-    // A previous file stays whole when the new one cannot be saved (the folder became read-only).
+    // A previous file stays whole when the new one cannot be saved (the disk takes no more than
+    // a few bytes a file; so it is for root as well).
     const QString kept = other.filePath(QStringLiteral("Kept.Schemat_testu"));
     QVERIFY(saveLines(kept, {QStringLiteral("stary")}));
-    QFile::setPermissions(other.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile f(other.filePath(QStringLiteral("probe"))); f.open(QIODevice::WriteOnly))
-        QSKIP("running as a user who writes read-only folders");
-    QVERIFY(!ZapiszSchematTestu(writer, kept, 2, 4));
-    QFile::setPermissions(other.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        testsupport::FileSizeLimit full(8);
+        QVERIFY(!ZapiszSchematTestu(writer, kept, 2, 4));
+    }
     QFile f(kept);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("stary\r\n"));
