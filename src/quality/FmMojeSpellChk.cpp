@@ -9,6 +9,7 @@
 #include "rtf/Writer.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -162,6 +163,10 @@ void TFrmSpellChk::build()
             if (word.isEmpty())
                 return;
             m_speller.addWord(word);  // the wrapper's error stops here: the scan stays
+            // Kept on disk at once: a list that cannot be written is said now, not lost at close.
+            if (!m_speller.personalFile().isEmpty() && !m_speller.savePersonalWords())
+                Prompter::current().error(QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n")
+                                          + QDir::toNativeSeparators(m_speller.personalFile()));
             StartSpellCH();
         });
     });

@@ -3,6 +3,7 @@
 // choice and the personal words.
 #include "../tasks/ModalDriver.h"
 #include "SpellFixture.h"
+#include "TestSupport.h"
 #include "SpellTasks.h"
 #include "import/statstop.h"
 #include "platform/SettingsStore.h"
@@ -493,6 +494,28 @@ private Q_SLOTS:
         closeEditor();
         QCOMPARE(quality::readWordFile(file), (QStringList{"Qazwsx", "Qwerty"}));
         QCOMPARE(p.texts().join(" | "), QStringList(QStringList()).join(" | "));
+        QFile::remove(file);
+    }
+
+    // A word added when the personal list cannot be written (a full disk) is reported at once;
+    // the list on disk stays as it was.
+    void personalWordsThatCannotBeSaved()
+    {
+        const QString file = quality::personalWordFile(QStringLiteral("pl_PL"));
+        QVERIFY(quality::writeWordFile(file, {QStringLiteral("Stare")}));
+        ScriptedPrompter p;
+        {
+            ModalDriver d;
+            d.on<TFrmSpellChk>([&](TFrmSpellChk *w) {
+                testsupport::FileSizeLimit full(4);
+                w->ButDodajSlowo->click();
+            });
+            editorOn(8)->ToolSpellCheck->trigger();
+            QCOMPARE(d.pending(), 0);
+        }
+        QCOMPARE(p.texts().value(0), QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n") + file);
+        QCOMPARE(quality::readWordFile(file), QStringList{"Stare"});
+        closeEditor();
         QFile::remove(file);
     }
 };
