@@ -1,4 +1,5 @@
 #include "FmMojeSpellChk.h"
+#include "quality/SpellDictionaries.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
 #include "quality/SpellSettings.h"
@@ -9,7 +10,6 @@
 #include "rtf/Writer.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -165,8 +165,7 @@ void TFrmSpellChk::build()
             m_speller.addWord(word);  // the wrapper's error stops here: the scan stays
             // Kept on disk at once: a list that cannot be written is said now, not lost at close.
             if (!m_speller.personalFile().isEmpty() && !m_speller.savePersonalWords())
-                Prompter::current().error(QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n")
-                                          + QDir::toNativeSeparators(m_speller.personalFile()));
+                Prompter::current().error(personalWordsNotSavedMessage(m_speller.personalFile()));
             StartSpellCH();
         });
     });

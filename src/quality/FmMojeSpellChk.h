@@ -80,7 +80,7 @@ private:
     void suggestionsReady(const QString &word, const QStringList &suggestions);
     void dictionaryChosen(int index);
     bool waitForDictionary();
-    void storeListWindow();
+    bool storeListWindow();  // false when the list could not be written
     void run(const std::function<void()> &command);
 
     pyt::quality::Speller &m_speller;

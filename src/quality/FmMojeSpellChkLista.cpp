@@ -1,6 +1,7 @@
 // The spell-check window's personal word list: "Edytuj" opens it in a window of its own, which
 // stores the list when it closes (and when the spell-check window goes while it is open).
 #include "FmMojeSpellChk.h"
+#include "quality/SpellDictionaries.h"
 #include "platform/Prompter.h"
 #include "quality/SpellSettings.h"
 #include "quality/Speller.h"
@@ -57,22 +58,25 @@ void TFrmSpellChk::ButEdycjaSlownikaClick()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_listEdit);
     m_listEdit->setPlainText(readWordFile(path).join(QLatin1Char('\n')));
-    w->closing = [this] { storeListWindow(); };
+    w->closing = [this, path] {
+        if (!storeListWindow())
+            Prompter::current().error(personalWordsNotSavedMessage(path));
+    };
     m_listWindow = w;
     w->show();
 }
 
-void TFrmSpellChk::storeListWindow()
+bool TFrmSpellChk::storeListWindow()
 {
     if (!m_listWindow || !m_listEdit)
-        return;
+        return true;
     QStringList words;
     for (const QString &line : m_listEdit->toPlainText().split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
             words << line.trimmed();
     }
     m_speller.setAddedWords(words);
-    m_speller.savePersonalWords();
     m_listEdit = nullptr;
+    return m_speller.savePersonalWords();
 }
 

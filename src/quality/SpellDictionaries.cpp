@@ -66,6 +66,11 @@ QString userDictionariesFolder()
     return userDataFolder() + QStringLiteral("/Dictionaries");
 }
 
+QString personalWordsNotSavedMessage(const QString &path)
+{
+    return QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n") + QDir::toNativeSeparators(path);
+}
+
 QString noDictionaryMessage()
 {
     return QStringLiteral("Nie znaleziono żadnego słownika pisowni.\nZainstaluj polski słownik Hunspell (pakiet "

@@ -31,6 +31,8 @@ QString userDictionariesFolder();
 // "Nie znaleziono żadnego słownika pisowni. …" with the user's dictionaries folder.
 QString noDictionaryMessage();
 QString missingDictionaryMessage(const QString &path);  // "Nie znaleziono słownika: " + path
+// "Nie udało się zapisać słów dodanych do słownika:\n" + path
+QString personalWordsNotSavedMessage(const QString &path);
 
 // The personal word file of a dictionary: the user's data folder + name + "_DodaneDoSłownika.txt".
 QString personalWordFile(const QString &dictionaryName);

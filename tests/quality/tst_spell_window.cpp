@@ -497,8 +497,8 @@ private Q_SLOTS:
         QFile::remove(file);
     }
 
-    // A word added when the personal list cannot be written (a full disk) is reported at once;
-    // the list on disk stays as it was.
+    // A word added when the personal list cannot be written (a full disk) is reported at once,
+    // and so is a list edited in its window; the list on disk stays as it was.
     void personalWordsThatCannotBeSaved()
     {
         const QString file = quality::personalWordFile(QStringLiteral("pl_PL"));
@@ -513,8 +513,22 @@ private Q_SLOTS:
             editorOn(8)->ToolSpellCheck->trigger();
             QCOMPARE(d.pending(), 0);
         }
-        QCOMPARE(p.texts().value(0), QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n") + file);
+        const QString message = QStringLiteral("Nie udało się zapisać słów dodanych do słownika:\n") + file;
+        QCOMPARE(p.texts(), (QStringList{message, kDone}));
         QCOMPARE(quality::readWordFile(file), QStringList{"Stare"});
+
+        // The same for the list edited in its own window: said when the window closes.
+        TFrmBaza *e = TFrmBaza::current();
+        e->editSpellWords();
+        QWidget *list = e->spellWindow()->personalListWindow();
+        QVERIFY(list);
+        list->findChild<QPlainTextEdit *>()->appendPlainText(QStringLiteral("Nowe"));
+        {
+            testsupport::FileSizeLimit full(4);
+            list->close();
+        }
+        QCOMPARE(p.texts(), (QStringList{message, kDone, message}));
+        QCOMPARE(quality::readWordFile(file), (QStringList{"Stare", "Qazwsx"}));  // as written when the window opened
         closeEditor();
         QFile::remove(file);
     }
