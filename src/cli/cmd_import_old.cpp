@@ -5,12 +5,10 @@
 // the hidden menu item writes them beside the program.
 #include "CliBank.h"
 #include "CliCommand.h"
-#include "bank/BankCheck.h"
 #include "bank/RawFile.h"
 #include "import/OldBankImport.h"
 #include "platform/Prompter.h"
 #include <QDir>
-#include <QFileInfo>
 
 using namespace pyt;
 

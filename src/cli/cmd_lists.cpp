@@ -4,10 +4,8 @@
 // the list editor's changes, refused with the same Polish messages as in the window.
 #include "CliBank.h"
 #include "CliCommand.h"
-#include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "tasks/ListRules.h"
-#include <QFileInfo>
 
 using namespace pyt;
 using namespace pyt::bank;

@@ -10,7 +10,6 @@
 #include "selection/RangeSummary.h"
 #include "selection/SelectionApply.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
