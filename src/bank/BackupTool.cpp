@@ -166,8 +166,10 @@ bool runBackupTool(const BackupToolCall &call, QString *error)
     p.start(run.program, run.arguments);
     if (!p.waitForStarted(10000))
         return fail(QStringLiteral("Nie można uruchomić programu gbak: %1").arg(p.errorString()));
-    while (!p.waitForFinished(10))
-        if (QCoreApplication::instance())
+    // The events handled while waiting may themselves notice the tool's end (the process is then
+    // no longer running and waitForFinished says false at once), so the state decides, not the wait.
+    while (p.state() != QProcess::NotRunning)
+        if (!p.waitForFinished(10) && QCoreApplication::instance())
             QCoreApplication::processEvents();
     // The tool's exit code and its output are the only word on whether the copy is good.
     // The tool names the file it wrote to; the user knows it by the target's name.

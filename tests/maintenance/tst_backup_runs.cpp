@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 using namespace pyt;
 using namespace pyt::maintenance;
@@ -236,6 +238,22 @@ private Q_SLOTS:
         QString why;
         QVERIFY(!maintenance::restoreBank(backup, target, &why));
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // The window's events are handled while the tool runs; when one of them notices the tool's
+    // end first, the wait still ends (it used to spin for good, closing the program included).
+    void toolEndNoticedByTheEvents()
+    {
+        bank::BackupToolCall call;
+        call.program = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        call.arguments = {QStringLiteral("0.1")};
+        QTimer::singleShot(0, [] {
+            QThread::msleep(400);  // the tool ends meanwhile
+            QCoreApplication::processEvents();
+        });
+        QTimer::singleShot(20000, [] { qFatal("The wait for the tool did not end."); });
+        QString why;
+        QVERIFY2(bank::runBackupTool(call, &why), qPrintable(why));
     }
 
     // A restore never writes over a file: the loop of the dialog, the open bank, the command line.
