@@ -247,11 +247,16 @@ private Q_SLOTS:
         bank::BackupToolCall call;
         call.program = QStandardPaths::findExecutable(QStringLiteral("sleep"));
         call.arguments = {QStringLiteral("0.1")};
-        QTimer::singleShot(0, [] {
+        QTimer busy, limit;  // both go with the test
+        busy.setSingleShot(true);
+        connect(&busy, &QTimer::timeout, [] {
             QThread::msleep(400);  // the tool ends meanwhile
             QCoreApplication::processEvents();
         });
-        QTimer::singleShot(20000, [] { qFatal("The wait for the tool did not end."); });
+        busy.start(0);
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [] { qFatal("The wait for the tool did not end."); });
+        limit.start(20000);
         QString why;
         QVERIFY2(bank::runBackupTool(call, &why), qPrintable(why));
     }
