@@ -11,7 +11,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QProgressDialog;
+class TFrmPostep;
 class QTimer;
 class QToolBar;
 class TFrmBaza;
@@ -171,7 +171,7 @@ private:
     QString m_ddeText;
     QList<QPointer<QWidget>> m_windows;
     QPointer<pyt::print::TFrmSchemat> m_schemat;
-    QPointer<QProgressDialog> m_progress;
+    QPointer<TFrmPostep> m_progress;
     QPointer<QWidget> m_splash;
     bool m_placed = false;
     bool m_firstShowDone = false;

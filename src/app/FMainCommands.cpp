@@ -18,6 +18,7 @@
 #include "import/OldTable.h"
 #include "tasks/FBaza.h"
 #include "tasks/TextCleanup.h"
+#include "testbuild/FPostep.h"
 #include "quality/SpellWindowHost.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
@@ -27,7 +28,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace pyt;
@@ -319,15 +321,14 @@ void TFrmMain::ddeiserwerPokeData(const QString &text)
 
 void TFrmMain::KontrolkiDoAutoCzyszczenia()
 {
-    delete m_progress;
-    m_progress = new QProgressDialog(mainmsg::CleanupProgress, QString(), 0, 1000, this);
-    m_progress->setWindowTitle(Prompter::sectionCaption());
-    m_progress->setCancelButton(nullptr);
-    m_progress->setMinimumDuration(0);
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
-    m_progress->setValue(0);
-    m_progress->show();
+    // The progress window of the printouts, without its "Przerwij": the clean-up cannot be stopped.
+    if (m_progress)
+        m_progress->close();
+    m_progress = TFrmPostep::show(this, Prompter::sectionCaption(), false, {});
+    m_progress->Przerwij->hide();
+    m_progress->Label1->setText(mainmsg::CleanupProgress);
+    m_progress->ProgressBar2->setRange(0, 1000);
+    m_progress->ProgressBar2->setValue(0);
 }
 
 bool TFrmMain::CzyszczenieTekstu()
@@ -337,7 +338,8 @@ bool TFrmMain::CzyszczenieTekstu()
 
 void TFrmMain::FreeKontrolkiDoAutoCzyszczenia()
 {
-    delete m_progress;
+    if (m_progress)
+        m_progress->close();
     if (m_data)
         m_data->setSavingWithoutAsking(false);
 }
@@ -361,8 +363,10 @@ void TFrmMain::UsunPusteWierszeClick()
     bank::Dataset &q = *m_data->QueryZB;
     q.fetchAll();
     for (bool more = q.first(); more; more = q.next()) {
-        if (m_progress)
-            m_progress->setValue(std::min(m_progress->value() + 1, m_progress->maximum()));
+        if (m_progress) {
+            QProgressBar *bar = m_progress->ProgressBar2;
+            bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+        }
         QCoreApplication::processEvents();
         CzyszczenieTekstu();
     }

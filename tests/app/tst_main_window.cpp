@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -630,7 +632,22 @@ private Q_SLOTS:
         win.data.setSavingWithoutAsking(false);
 
         p.answer(Yes);
+        // The progress window while the tasks are cleaned: no "Przerwij", the bar by tasks.
+        QString label;
+        bool stopOffered = true;
+        int barMaximum = 0;
+        QTimer::singleShot(0, [&] {
+            auto *progress = win.w.findChild<QWidget *>(QStringLiteral("FrmPostep"));
+            QVERIFY(progress && progress->isVisible());
+            label = progress->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            stopOffered = progress->findChild<QPushButton *>(QStringLiteral("Przerwij"))->isVisible();
+            barMaximum = progress->findChild<QProgressBar *>(QStringLiteral("ProgressBar2"))->maximum();
+        });
         win.w.UsunPusteWiersze->trigger();
+        QCOMPARE(label, QStringLiteral("Trwa poprawianie treści zadań. Proszę czekać."));
+        QVERIFY(!stopOffered);
+        QCOMPARE(barMaximum, 1000);
+        QTRY_VERIFY(!win.w.findChild<QWidget *>(QStringLiteral("FrmPostep")));
         QCOMPARE(p.texts(), QStringList{mainmsg::CleanupQuestion});
         QVERIFY(!win.data.savingWithoutAsking());
         bank::BankDatabase &db = win.data.database();
