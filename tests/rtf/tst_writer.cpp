@@ -1,8 +1,10 @@
 // Writing RTF: the header RichEdit expects, character escapes, round trips, and LibreOffice
-// reading what we wrote.
+// reading what we wrote, pictures included.
 #include "Helpers.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void roundTrip();
     void libreOfficeReadsWhatWeWrite();
     void bitmapAsDib();
+    void libreOfficeShowsOurPictures();
     void pageSetupRead();
 };
 
@@ -234,6 +237,63 @@ void TestWriter::bitmapAsDib()
     QCOMPARE(back.pixel(2, 1), img.pixel(2, 1));
     // And it goes out again in the same form.
     QVERIFY(write(d).contains("\\pict\\dibitmap0"));
+}
+
+// A picture comes out of LibreOffice the way up, in its colours and size. The blocks are large and
+// far apart in colour, since the PDF may hold the picture compressed with losses.
+static QImage quarters(int width, int height, QImage::Format format)
+{
+    QImage img(width, height, format);
+    const QRgb colours[4] = {qRgb(220, 0, 0), qRgb(0, 180, 0), qRgb(0, 0, 220), qRgb(240, 240, 0)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, colours[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
+    return img;
+}
+
+static bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 48 && std::abs(qGreen(a) - qGreen(b)) < 48 && std::abs(qBlue(a) - qBlue(b)) < 48;
+}
+
+void TestWriter::libreOfficeShowsOurPictures()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    QVERIFY2(!soffice.isEmpty() && !pdfimages.isEmpty(), "LibreOffice or poppler-utils missing: run scripts/deps.sh");
+    // A picture as PNG, as the program stores a new one, and one as a device-independent bitmap,
+    // as pasted ones come; an odd width pads every row of the bitmap.
+    const QList<QImage> images{quarters(64, 40, QImage::Format_RGB32), quarters(37, 21, QImage::Format_RGB32)};
+    Document d;
+    d.appendText(QStringLiteral("Rysunki: "), defaultTaskFormat());
+    d.appendPicture(pictureFromImage(images[0]));
+    const Document pasted = read(bitmapToRtf(images[1]));
+    QVERIFY(pasted.pictureAt(0) && pasted.pictureAt(0)->kind == Picture::Dib);
+    d.appendPicture(*pasted.pictureAt(0));
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("obrazki.rtf")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(write(d));
+    out.close();
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), dir.path(), out.fileName()});
+    QVERIFY(lo.waitForFinished(120000));
+    QProcess extract;
+    extract.start(pdfimages, {QStringLiteral("-png"), dir.filePath(QStringLiteral("obrazki.pdf")), dir.filePath(QStringLiteral("img"))});
+    QVERIFY(extract.waitForFinished(60000) && extract.exitCode() == 0);
+    const QStringList found = QDir(dir.path()).entryList({QStringLiteral("img-*.png")}, QDir::Files, QDir::Name);
+    QCOMPARE(found.size(), images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        const QImage back(dir.filePath(found[i]));
+        const QImage &sent = images[i];
+        QCOMPARE(back.size(), sent.size());
+        for (const QPoint &at : {QPoint(2, 2), QPoint(sent.width() - 3, 2), QPoint(2, sent.height() - 3),
+                                 QPoint(sent.width() - 3, sent.height() - 3)})
+            QVERIFY2(near(back.pixel(at), sent.pixel(at)),
+                     qPrintable(QStringLiteral("%1 at %2,%3: %4").arg(i).arg(at.x()).arg(at.y()).arg(back.pixel(at), 8, 16)));
+    }
 }
 
 QTEST_MAIN(TestWriter)
