@@ -71,6 +71,7 @@ void Speller::installLoaded(const SpellDictionary &dictionary, std::unique_ptr<T
 void Speller::load(const SpellDictionary &dictionary)
 {
     installLoaded(dictionary, openHandle(dictionary.dic, dictionary.aff));
+    m_doneTicket = ++m_loadTicket;  // a load still running in the background is replaced
 }
 
 void Speller::ensureLoaded(const SpellDictionary &dictionary)
@@ -83,7 +84,6 @@ void Speller::ensureLoaded(const SpellDictionary &dictionary)
 void Speller::loadInBackground(const SpellDictionary &dictionary)
 {
     m_pending = dictionary;
-    ++m_loading;
     const int ticket = ++m_loadTicket;
     auto result = std::make_shared<std::unique_ptr<THunspell>>();
     QThread *t = QThread::create([result, dictionary] { *result = openHandle(dictionary.dic, dictionary.aff); });
@@ -91,9 +91,9 @@ void Speller::loadInBackground(const SpellDictionary &dictionary)
     m_loaders.removeAll(nullptr);
     m_loaders.append(t);
     connect(t, &QThread::finished, this, [this, result, dictionary, ticket] {
-        --m_loading;
         if (ticket != m_loadTicket)
             return;  // a later load replaces this one
+        m_doneTicket = ticket;
         installLoaded(dictionary, std::move(*result));
         Q_EMIT loaded(isLoaded());
     });

@@ -41,7 +41,8 @@ public:
     // Loads the dictionary in the background unless it is loaded or loading already.
     void ensureLoaded(const SpellDictionary &dictionary);
     bool isLoaded() const { return m_main != nullptr; }
-    bool isLoading() const { return m_loading > 0; }
+    // Loading: the last load asked for has not ended (a replaced one may still run, unheeded).
+    bool isLoading() const { return m_doneTicket != m_loadTicket; }
     const SpellDictionary &dictionary() const { return m_dictionary; }
     const THunspell *hunspell() const { return m_main.get(); }
 
@@ -92,8 +93,8 @@ private:
     SuggestWorker *m_worker = nullptr;
     int m_generation = 0;
     int m_workerGeneration = 0;  // the dictionary the worker's handle holds
-    int m_loading = 0;
-    int m_loadTicket = 0;
+    int m_loadTicket = 0;  // of the last load asked for
+    int m_doneTicket = 0;  // of the last load ended
     SpellDictionary m_pending;  // of the load running
     QList<QPointer<QThread>> m_loaders;
 };

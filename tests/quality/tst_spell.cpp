@@ -23,6 +23,12 @@ class TstSpell : public QObject {
         return {QStringLiteral("fx"), f + QStringLiteral("/fx.dic"), f + QStringLiteral("/fx.aff")};
     }
 
+    static SpellDictionary realPolishDictionary()
+    {
+        return {QStringLiteral("pl_PL"), QStringLiteral("/usr/share/hunspell/pl_PL.dic"),
+                QStringLiteral("/usr/share/hunspell/pl_PL.aff")};
+    }
+
 private Q_SLOTS:
     void encodingNames_data()
     {
@@ -246,11 +252,31 @@ private Q_SLOTS:
         QVERIFY(!s.isKnown(QStringLiteral("kto")));
     }
 
+    // A dictionary chosen while another one loads: the later one is used, and once it is there
+    // nothing is loading any more, even while the replaced one still reads its large files (the
+    // check window waits for the loading to end).
+    void aLaterLoadWins()
+    {
+        const SpellDictionary polish = realPolishDictionary();
+        if (!QFile::exists(polish.dic))
+            QSKIP("hunspell-pl is not installed");  // realPolish fails for it in CI
+        Speller s;
+        QSignalSpy loaded(&s, &Speller::loaded);
+        s.loadInBackground(polish);
+        s.ensureLoaded(fixture(QStringLiteral("UTF-8")));
+        QVERIFY(s.isLoading());
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(!s.isLoading());
+        QCOMPARE(s.dictionary(), fixture(QStringLiteral("UTF-8")));
+        QVERIFY(!loaded.wait(2000));  // the replaced load ends unheeded
+        QCOMPARE(s.dictionary(), fixture(QStringLiteral("UTF-8")));
+        QVERIFY(!s.isLoading());
+    }
+
     // The real Polish dictionary; CI installs it and must have it.
     void realPolish()
     {
-        const SpellDictionary d{QStringLiteral("pl_PL"), QStringLiteral("/usr/share/hunspell/pl_PL.dic"),
-                                QStringLiteral("/usr/share/hunspell/pl_PL.aff")};
+        const SpellDictionary d = realPolishDictionary();
         if (!QFile::exists(d.dic) || !QFile::exists(d.aff)) {
             if (qEnvironmentVariable("CI") == QLatin1String("true"))
                 QFAIL("hunspell-pl is not installed");
