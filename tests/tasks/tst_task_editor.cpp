@@ -6,6 +6,7 @@
 #include "quality/FKlony.h"
 #include "tasks/FAddHist.h"
 #include "tasks/FKalendarz.h"
+#include "tasks/FPodglad.h"
 #include "import/statsepa.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
@@ -215,6 +216,39 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
         }
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+    }
+
+    // "Podgląd ilustracji" shows the task's picture at its own size in one window, brought forward
+    // by a second click, released when closed; a task without pictures offers no preview.
+    void picturePreview()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->DBText1->text(), QString::number(m_first));
+        QVERIFY(w->SpeedPodglad->isEnabled());
+        QTest::mouseClick(w->SpeedPodglad, Qt::LeftButton);
+        QPointer<TFrmPodglad> preview = TFrmPodglad::current();
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Podgląd ilustracji"));
+        QCOMPARE(preview->Image1->pixmap().size(), QSize(160, 100));
+        QVERIFY(preview->ScrollBox1->viewport()->width() >= 160 && preview->ScrollBox1->viewport()->height() >= 100);
+        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(preview->grab().save(shots + QStringLiteral("/picture-preview.png")));
+        QTest::mouseClick(w->SpeedPodglad, Qt::LeftButton);
+        QCOMPARE(TFrmPodglad::current(), preview.data());
+        QCOMPARE(w->findChildren<TFrmPodglad *>().size(), 1);
+        preview->close();
+        QTRY_VERIFY(!preview);
+        QVERIFY(!TFrmPodglad::current());
+
+        w->NavNext->trigger();
+        QCOMPARE(w->GroupBMP->title(), QStringLiteral("Dołączone ilustracje: 0"));
+        if (w->SpeedPodglad->isEnabled())
+            QTest::mouseClick(w->SpeedPodglad, Qt::LeftButton);
+        QVERIFY(!TFrmPodglad::current());
         QCOMPARE(p.texts(), QStringList());
         closeEditor(w);
     }
