@@ -10,9 +10,13 @@
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "import/OldBankImport.h"
+#include "import/statstop.h"
 #include "platform/Prompter.h"
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtEndian>
 
 using namespace pyt;
@@ -112,7 +116,29 @@ private Q_SLOTS:
         p.answerFile(lower);   // the open dialog
         p.answer(Yes);         // the question
         p.answerFile(bank);    // the save dialog: the open bank itself
+        // The progress window while the tables are copied: modal, no stop button.
+        QString title, label;
+        bool modal = false, stopOffered = true;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *bar = win.w.findChild<TFormstop *>();
+            if (!bar || !bar->isVisible() || !label.isEmpty())
+                return;
+            title = bar->windowTitle();
+            label = bar->Label1->text();
+            modal = bar->windowModality() == Qt::ApplicationModal;
+            stopOffered = bar->Button1->isVisible();
+            if (const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR"); !shots.isEmpty())
+                bar->grab().save(shots + QStringLiteral("/old-bank-progress.png"));
+        });
+        watch.start(0);
         win.w.cmOtwrz->trigger();
+        watch.stop();
+        QCOMPARE(label, QStringLiteral("Kopiowanie danych. Proszę czekać."));
+        QCOMPARE(title, QStringLiteral("PytalnikMini4"));
+        QVERIFY(modal);
+        QVERIFY(!stopOffered);
+        QVERIFY(!win.w.findChild<TFormstop *>());
         assertQuestion(p);
         QCOMPARE(p.dialogs.size(), 2);
         const FileDialog &save = p.dialogs[1];

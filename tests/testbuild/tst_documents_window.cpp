@@ -215,9 +215,9 @@ void TstDocumentsWindow::summaryWindow()
     QCOMPARE(expected.last(), QStringLiteral("****************"));
     QCOMPARE(expected.at(expected.size() - 2), QStringLiteral("W teście nie ma zadań z przypisaną grupą"));
     QCOMPARE(s->Memo1->textCursor().position(), 0);
-    if (qEnvironmentVariableIsSet("PYTALNIK_SHOTS")) {
+    if (const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR"); !shots.isEmpty()) {
         s->resize(440, 560);
-        s->grab().save(qEnvironmentVariable("PYTALNIK_SOURCE_DIR") + QStringLiteral("/docs/test-summary.png"));
+        QVERIFY(s->grab().save(shots + QStringLiteral("/test-summary.png")));
         s->resize(s->sizeHint());
     }
     // A second press replaces the window; an empty test opens none.

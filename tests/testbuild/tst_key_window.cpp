@@ -91,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(test->versions().CzyPomieszanoOdpowiedzi());
 
         // The screenshot of the README (taken on request only).
-        if (qEnvironmentVariableIsSet("PYTALNIK_SHOTS"))
-            QVERIFY(w.grab().save(qEnvironmentVariable("PYTALNIK_SOURCE_DIR") + QStringLiteral("/docs/key-window.png")));
+        if (const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(w.grab().save(shots + QStringLiteral("/key-window.png")));
 
         // Two black squares for a key of one letter: the message, nothing changed.
         QTest::keyClick(&w, Qt::Key_A);
