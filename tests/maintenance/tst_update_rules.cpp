@@ -211,6 +211,8 @@ private Q_SLOTS:
         QTest::newRow("hidden file") << "https://example.org/.profile" << "";
         QTest::newRow("parent folder") << "https://example.org/a/.." << "";
         QTest::newRow("backslash") << "https://example.org/a%5C..%5Cb.exe" << "";
+        QTest::newRow("an encoded slash climbing out") << "https://example.org/p/..%2F..%2Fb.exe" << "b.exe";
+        QTest::newRow("an encoded slash alone") << "https://example.org/p/..%2F" << "";
     }
     void fileName()
     {
