@@ -207,9 +207,32 @@ void TFrmBaza::build()
     DBRichWstep = richField(PageCtrlSchemat_Koment, QStringLiteral("DBRichWstep"));
     DBRichWstep->setReadOnly(true);
     DBRichWstep->setToolTip(QStringLiteral("Edycja wstępu grupy zadań - przycisk z prawej strony >>"));
-    PageCtrlSchemat_Koment->addTab(DBRichOpis, QStringLiteral("Schemat odpowiedzi"));
+    // The answer schema and the group's introduction are edited in the list editors, opened by the
+    // button on their right.
+    auto withEditButton = [](QWidget *page, RichEdit *field, QPushButton *button) {
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(field, 1);
+        row->addWidget(button, 0, Qt::AlignTop);
+        return page;
+    };
+    SpeedButton2 = listButton(nullptr, QStringLiteral("SpeedButton2"), QStringLiteral("Edytuj treść schematu odpowiedzi"));
+    SpeedButton2->setText(QStringLiteral(">>"));
+    PageCtrlSchemat_Koment->addTab(withEditButton(new QWidget, DBRichOpis, SpeedButton2), QStringLiteral("Schemat odpowiedzi"));
     PageCtrlSchemat_Koment->addTab(DBRichKoment, QStringLiteral("Komentarz"));
-    PageCtrlSchemat_Koment->addTab(DBRichWstep, QStringLiteral("Wstęp grupy zadań"));
+    SpeedWstepEd = listButton(nullptr, QStringLiteral("SpeedWstepEd"), QStringLiteral("Edytuj treść wstępu"));
+    SpeedWstepEd->setText(QStringLiteral(">>"));
+    PanelWstep = withEditButton(new QWidget, DBRichWstep, SpeedWstepEd);
+    PanelWstep->setObjectName(QStringLiteral("PanelWstep"));
+    auto *introPage = new QWidget;
+    auto *introLayout = new QVBoxLayout(introPage);
+    introLayout->setContentsMargins(0, 0, 0, 0);
+    LabelBezGrupy = new QLabel(QStringLiteral("To zadanie nie należy do żadnej grupy"), introPage);
+    LabelBezGrupy->setObjectName(QStringLiteral("LabelBezGrupy"));
+    introLayout->addWidget(LabelBezGrupy, 0, Qt::AlignTop);
+    introLayout->addWidget(PanelWstep, 1);
+    PageCtrlSchemat_Koment->addTab(introPage, QStringLiteral("Wstęp grupy zadań"));
     m_left->setMinimumSize(200, 300);
     m_pagesSplit->addWidget(m_left);
     m_pagesSplit->addWidget(PageCtrlSchemat_Koment);

@@ -106,6 +106,9 @@ public:
     QLabel *LabelIle, *LabelSL, *LabelSM, *LabelOp;
     QTabWidget *PageCtrlSchemat_Koment;
     RichEdit *DBRichOpis, *DBRichKoment, *DBRichWstep;
+    QPushButton *SpeedButton2, *SpeedWstepEd;  // the types editor; the groups editor on the introduction
+    QWidget *PanelWstep;                         // shown while the task has a group,
+    QLabel *LabelBezGrupy;                       // else this
     QMenu *PopupWklej;  // the text menu of every text field
     QSplitter *Splitter;
     // The height of the bottom pages (schema, comment, group introduction).

@@ -107,9 +107,14 @@ void TFrmBaza::connectCommands()
         {SpeedTypy, tasks::ListKind::Types},         {SpeedListaPoziomy, tasks::ListKind::Levels},
         {SpeedListaStandardy, tasks::ListKind::Standards}, {SpeedAutorzy, tasks::ListKind::Authors},
         {SpeedDzialy, tasks::ListKind::Sections},    {SpeedDD, tasks::ListKind::Topics},
-        {SpeedGrupa, tasks::ListKind::Groups}};
+        {SpeedGrupa, tasks::ListKind::Groups},       {SpeedButton2, tasks::ListKind::Types}};
     for (const auto &[button, kind] : lists)
         click(button, [this, kind] { tasks::openListEditor(m_data, kind, *m_listHost, this); });
+    // The introduction of the task's own group.
+    click(SpeedWstepEd, [this, &q] {
+        if (q.currentRow() >= 0 && !q.isNull(QStringLiteral("NR_GRUPY")))
+            tasks::openListEditor(m_data, tasks::ListKind::Groups, *m_listHost, this, tasks::ListEditorMode::IntroductionOnly);
+    });
     click(ButKolejne, [this] { importCommand(&tasks::TaskImport::ButKolejne); });
     click(ButWpiszDoBazy, [this] { importCommand(&tasks::TaskImport::ButWpiszDoBazy); });
     click(Button3, [this] { addHistoryEntry(); });

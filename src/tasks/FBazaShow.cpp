@@ -137,7 +137,8 @@ void TFrmBaza::showKeyBoxes()
     paint(DBLookupComboBoxA, m_view->DBLookupComboBoxA);
     paint(DBLookupComboBoxD, m_view->DBLookupComboBoxD);
     paint(EdDataZadania, m_view->EdDataZadania);
-    PageCtrlSchemat_Koment->setTabEnabled(2, m_view->PanelWstep);
+    PanelWstep->setVisible(m_view->PanelWstep);
+    LabelBezGrupy->setVisible(!m_view->PanelWstep);
     RozmiescPola();
 }
 

@@ -85,8 +85,13 @@ bool openListEditor(bank::TFrData &data, ListKind list, ListEditorHost &host, QW
         const QVariant section = topicSection(data);
         w->setTopicSection(section, data.IBDataSet_D->text(QStringLiteral("NAZWA")));
     }
-    if (list == ListKind::Groups && mode == ListEditorMode::IntroductionOnly)
+    if (list == ListKind::Groups && mode == ListEditorMode::IntroductionOnly) {
+        // The introduction of the current task's group (the list is in its order by now).
         w->showIntroductionOnly();
+        Dataset &tasks = *data.QueryZB;
+        if (tasks.isOpen() && tasks.currentRow() >= 0 && !tasks.isNull(QStringLiteral("NR_GRUPY")))
+            ds.locate(QStringLiteral("ID"), tasks.value(QStringLiteral("NR_GRUPY")));
+    }
     w->exec();
     try {
         data.database().commitRetaining();

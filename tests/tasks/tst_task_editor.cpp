@@ -11,6 +11,8 @@
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
+#include "tasks/FEdycja.h"
+#include "tasks/ListRules.h"
 #include "tasks/TaskImport.h"
 #include <QScrollArea>
 #include <QScrollBar>
@@ -218,6 +220,61 @@ private Q_SLOTS:
         }
         QCOMPARE(p.texts(), QStringList());
         closeEditor(w);
+    }
+
+    // The bottom pages: the answer schema's button opens the types editor; the introduction page
+    // shows the group's introduction with its button for a task of a group, and says so for a task
+    // of none; the button opens the groups editor on the task's own group, introduction only.
+    void schemaAndIntroductionButtons()
+    {
+        m_data->executeWrite({"INSERT INTO GRUPY (ID, NAZWA) VALUES (2, 'Inna grupa')"});  // listed first
+        {
+            fb::Statement intro(m_data->database().transaction(), "UPDATE GRUPY SET WSTEP = :W WHERE ID = 1");
+            intro.set("W", rtfOf(QStringLiteral("Przeczytaj tekst o Wiśle.")));
+            intro.execute();
+            m_data->database().commitRetaining();
+        }
+        m_data->IBDataSet_G->reopen();
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        w->PageCtrlSchemat_Koment->setCurrentIndex(2);
+        QCOMPARE(w->PageCtrlSchemat_Koment->tabText(2), QStringLiteral("Wstęp grupy zadań"));
+        QVERIFY(w->PanelWstep->isVisible() && !w->LabelBezGrupy->isVisible());
+        QCOMPARE(w->DBRichWstep->toPlainText(), QStringLiteral("Przeczytaj tekst o Wiśle."));
+        QCOMPARE(w->SpeedWstepEd->toolTip(), QStringLiteral("Edytuj treść wstępu"));
+
+        Driver d;
+        QVariant groupShown;
+        bool introductionOnly = false;
+        d.on<TFrmEdBaz>([&](TFrmEdBaz *e) {
+            introductionOnly = e->rules().kind() == tasks::ListKind::Groups && e->PanelWstep->isVisible()
+                               && e->DBGridBazy->maximumHeight() <= 1;
+            groupShown = m_data->IBDataSet_G->value(QStringLiteral("ID"));
+            e->close();
+        });
+        w->SpeedWstepEd->click();
+        QVERIFY(introductionOnly);
+        QCOMPARE(groupShown.toInt(), 1);
+
+        tasks::ListKind opened = tasks::ListKind::Authors;
+        d.on<TFrmEdBaz>([&](TFrmEdBaz *e) {
+            opened = e->rules().kind();
+            e->close();
+        });
+        w->PageCtrlSchemat_Koment->setCurrentIndex(0);
+        QCOMPARE(w->SpeedButton2->toolTip(), QStringLiteral("Edytuj treść schematu odpowiedzi"));
+        w->SpeedButton2->click();
+        QCOMPARE(opened, tasks::ListKind::Types);
+        QVERIFY2(d.unexpected.isEmpty(), qPrintable(d.unexpected.join(", ")));
+
+        w->NavNext->trigger();  // a task of no group
+        w->PageCtrlSchemat_Koment->setCurrentIndex(2);
+        QVERIFY(w->LabelBezGrupy->isVisible() && !w->PanelWstep->isVisible());
+        QCOMPARE(w->LabelBezGrupy->text(), QStringLiteral("To zadanie nie należy do żadnej grupy"));
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+        m_data->executeWrite({"DELETE FROM GRUPY WHERE ID = 2"});
+        m_data->IBDataSet_G->reopen();
     }
 
     // "Podgląd ilustracji" shows the task's picture at its own size in one window, brought forward
