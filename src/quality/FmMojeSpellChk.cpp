@@ -29,6 +29,7 @@ using namespace pyt::quality;
 namespace {
 constexpr double kZoom = 1.5;  // the view shows the text at 150 %
 const QString kNoWord = QStringLiteral("Nie wskazano słowa do zamiany");
+const QString kCodePageNotSupported = QStringLiteral("Strona kodowa słownika nie jest obsługiwana system.");
 const QString kNoSuggestion = QStringLiteral("brak propozycji");
 }
 
@@ -197,6 +198,13 @@ bool TFrmSpellChk::waitForDictionary()
     return m_speller.isLoaded();
 }
 
+// A dictionary whose code page has no converter stays loaded; its words may be misread.
+void TFrmSpellChk::warnOfCodePage()
+{
+    if (m_speller.hunspell() && !m_speller.hunspell()->EncodingSupported())
+        Prompter::current().warning(kCodePageNotSupported);
+}
+
 bool TFrmSpellChk::ZaladujSpellSlowniki()
 {
     JestHunspellDLL = false;
@@ -213,6 +221,7 @@ bool TFrmSpellChk::ZaladujSpellSlowniki()
     m_speller.ensureLoaded(*dict);
     if (!waitForDictionary() || m_speller.dictionary().name != dict->name)
         return false;
+    warnOfCodePage();
     const QString personal = preparePersonalFile(dict->name);
     if (personal.isEmpty())
         return false;
@@ -369,7 +378,8 @@ void TFrmSpellChk::dictionaryChosen(int index)
         setWindowTitle(title);
     });
     m_speller.loadInBackground(d);
-    waitForDictionary();
+    if (waitForDictionary())
+        warnOfCodePage();
     storeDictionaryName(name);
     if (m_scan && !m_word.isEmpty())
         PokazPropozycje(m_word);

@@ -80,6 +80,7 @@ private:
     void suggestionsReady(const QString &word, const QStringList &suggestions);
     void dictionaryChosen(int index);
     bool waitForDictionary();
+    void warnOfCodePage();
     bool storeListWindow();  // false when the list could not be written
     void run(const std::function<void()> &command);
 

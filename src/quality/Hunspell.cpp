@@ -109,7 +109,10 @@ void THunspell::LoadDictionary(const QString &dictionaryFile, const QString &aff
     m_encodingName = QString::fromLatin1(Hunspell_get_dic_encoding(m_handle));
     m_codePage = codePageOfEncoding(m_encodingName);
     m_converterName = converterName(m_encodingName, m_codePage);
-    m_encodingSupported = !m_converterName.isEmpty() || m_codePage == kSystemCodePage;
+    // An encoding no converter knows falls back to the system code page, whose number it was given;
+    // only a name that really says 1250 is that code page.
+    m_encodingSupported = !m_converterName.isEmpty()
+                          || (m_codePage == kSystemCodePage && m_encodingName.contains(QLatin1String("1250")));
     if (m_converterName.isEmpty())
         m_converterName = "windows-1250";
     m_encoder.emplace(m_converterName.constData(), QStringConverter::Flag::Stateless);

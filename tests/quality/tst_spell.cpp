@@ -55,6 +55,36 @@ private Q_SLOTS:
         QCOMPARE(int(codePageOfEncoding(name)), codePage);
     }
 
+    // Whether a dictionary's encoding has a converter: a name none knows is not taken for the
+    // system code page it falls back to.
+    void encodingSupport_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("ISO 8859-2") << "ISO8859-2" << true;
+        QTest::newRow("UTF-8") << "UTF-8" << true;
+        QTest::newRow("the system code page") << "windows-1250" << true;
+        QTest::newRow("another Windows code page") << "microsoft-cp1251" << true;
+        QTest::newRow("a name no converter knows") << "X-NIEZNANE" << false;
+    }
+    void encodingSupport()
+    {
+        QFETCH(QString, set);
+        QFETCH(bool, supported);
+        const QString base = folder(QStringLiteral("set-") + QString::number(qHash(set)));
+        QDir().mkpath(base);
+        QFile aff(base + QStringLiteral("/xx.aff")), dic(base + QStringLiteral("/xx.dic"));
+        QVERIFY(aff.open(QIODevice::WriteOnly) && dic.open(QIODevice::WriteOnly));
+        aff.write("SET " + set.toLatin1() + "\n");
+        dic.write("2\nkot\npies\n");
+        aff.close();
+        dic.close();
+        THunspell h;
+        h.LoadDictionary(dic.fileName(), aff.fileName());
+        QCOMPARE(h.EncodingSupported(), supported);
+        QVERIFY(h.IsSpeltCorrectly(QStringLiteral("kot")));  // ASCII words are read either way
+    }
+
     // One table over both encodings: the library gets each word in the dictionary's own bytes.
     void words_data()
     {

@@ -426,11 +426,24 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("removed") << "cs_CZ" << QStringList{"Nie znaleziono słownika: " + QDir::toNativeSeparators(m_dicts + "/cs_CZ.dic")};
         QTest::newRow("another") << "de_DE" << QStringList{};
+        // Loaded all the same, after the warning.
+        QTest::newRow("a code page without a converter") << "xx_XX" << QStringList{"Strona kodowa słownika nie jest obsługiwana system."};
     }
     void storedDictionary()
     {
         QFETCH(QString, setting);
         QFETCH(QStringList, messages);
+        const QString unsupported = m_dicts + QStringLiteral("/xx_XX");
+        const auto removeIt = qScopeGuard([&] {
+            QFile::remove(unsupported + QStringLiteral(".aff"));
+            QFile::remove(unsupported + QStringLiteral(".dic"));
+        });
+        if (setting == QLatin1String("xx_XX")) {
+            QFile aff(unsupported + QStringLiteral(".aff")), dic(unsupported + QStringLiteral(".dic"));
+            QVERIFY(aff.open(QIODevice::WriteOnly) && dic.open(QIODevice::WriteOnly));
+            aff.write("SET X-NIEZNANE\n");
+            dic.write("1\nkot\n");
+        }
         quality::storeDictionaryName(setting);
         ScriptedPrompter p;
         ModalDriver d;
@@ -442,7 +455,7 @@ private Q_SLOTS:
         });
         TFrmBaza *e = editorOn(2);
         e->chooseSpellDictionary();
-        const QString expected = setting == QLatin1String("de_DE") ? setting : QStringLiteral("pl_PL");
+        const QString expected = setting == QLatin1String("de_DE") || setting == QLatin1String("xx_XX") ? setting : QStringLiteral("pl_PL");
         QCOMPARE(p.texts().join(" | "), QStringList(messages).join(" | "));
         QCOMPARE(shown, expected);
         QCOMPARE(quality::storedDictionaryName(), expected);
