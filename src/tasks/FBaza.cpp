@@ -94,6 +94,8 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     m_import = std::make_unique<tasks::TaskImport>(taskData(), *m_link, *m_host);
     m_data.setTaskEditor(m_link.get());
     connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
+    connect(&m_data, &bank::TFrData::taskCountsChanged, this, &TFrmBaza::showTaskCounts);
+    showTaskCounts();
     connectCommands();
     applyRights();
     showImportButtons();
@@ -257,6 +259,11 @@ void TFrmBaza::build()
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     top->addWidget(Splitter, 1);
+    Panel12 = new QLabel(this);
+    Panel12->setObjectName(QStringLiteral("Panel12"));
+    Panel12->setFrameShape(QFrame::StyledPanel);
+    Panel12->setFrameShadow(QFrame::Sunken);
+    top->addWidget(Panel12);
 }
 
 void TFrmBaza::growToShowSide()

@@ -91,6 +91,7 @@ public:
     QToolBar *DBNavigator1;
     QAction *NavFirst, *NavPrior, *NavNext, *NavLast, *NavInsert, *NavDelete, *NavEdit, *NavPost, *NavCancel, *NavRefresh;
     QLabel *DBText1, *Shape1;
+    QLabel *Panel12;  // the task counts of the bank and of the selection
     QComboBox *DBLookupComboBoxT, *DBLookComboPoziom, *DBLookComboStandard, *DBLookupComboBoxA, *DBLookupComboBoxD,
         *DBLookupComboBoxY, *DBLookupComboBoxG;
     QGroupBox *GroupBox1, *GroupPoziom, *GroupStandard, *GroupBMP, *GroupBoxH;
@@ -133,6 +134,7 @@ private:
     void refresh();        // the whole window from the current task
     void fillLookups();
     void showKeyBoxes();
+    void showTaskCounts();  // IleZadanWBazie: every row of the selection fetched, then counted
     void showPictures();
     void showHistory();
     void RozmiescPola();

@@ -2,7 +2,9 @@
 // colours, the fields placed by RozmiescPola, its pictures and its history panel.
 #include "FBaza.h"
 #include "FBazaLink.h"
+#include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "tasks/TaskEditing.h"
 #include "rtf/Reader.h"
 #include "rtf/TextDocumentBridge.h"
 #include "tasks/History.h"
@@ -207,4 +209,15 @@ void TFrmBaza::showHistory()
             DBGrid1->setItem(r, c, item);
         }
     }
+}
+
+void TFrmBaza::showTaskCounts()
+{
+    bank::BankDatabase &db = m_data.database();
+    if (!db.connected())
+        return;
+    Dataset &q = *m_data.QueryZB;
+    if (q.isOpen())
+        q.fetchAll();
+    Panel12->setText(tasks::editmsg::taskCounts(bank::IleZadanWBazie(db), q.isOpen() ? q.recordCount() : 0));
 }

@@ -5,6 +5,12 @@
 
 namespace pyt::tasks {
 
+QString editmsg::taskCounts(int all, int selected)
+{
+    return QStringLiteral("Liczba zadań w bazie: %1,  z tego kryteria selekcji spełnia: %2").arg(all).arg(selected);
+}
+
+
 using bank::Dataset;
 
 namespace {

@@ -34,6 +34,8 @@ inline const char *const kRemoveSelection =
 inline const char *const kCloneQuestion = "Utworzyć nowe zadanie będące kopią bieżącego?";
 inline const char *const kNoEditRight = "Nie masz uprawnień do edycji tej bazy.";
 inline const char *const kNeedsTestBuilder = "Wykonanie tego polecenia wymaga otwarcia okna \"Utwórz test\"";
+// The editor's status line: "Liczba zadań w bazie: " + all + ",  z tego kryteria selekcji spełnia: " + selected
+QString taskCounts(int all, int selected);
 }
 
 // What the editor's operations ask of the program around them. Every member has a do-nothing

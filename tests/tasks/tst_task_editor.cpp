@@ -214,10 +214,25 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             w->NavFirst->trigger();
-            w->resize(1000, 760);  // tall enough for the side panel without scrolling
+            w->resize(1000, 790);  // tall enough for the side panel without scrolling
             QApplication::processEvents();
             QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
         }
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+    }
+
+    // The status line counts the bank's tasks and the selection's, and follows a narrower selection.
+    void taskCounts()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QString all = QString::number(taskCount());
+        QCOMPARE(w->Panel12->text(), QStringLiteral("Liczba zadań w bazie: ") + all + QStringLiteral(",  z tego kryteria selekcji spełnia: ") + all);
+        q().setSelectSQL({"select X.*  FROM ZADANIA X", QStringLiteral("WHERE X.ID = %1").arg(m_second), " order by X.ID asc"});
+        q().open();
+        Q_EMIT m_data->taskCountsChanged();  // as the selection window does once it applied
+        QCOMPARE(w->Panel12->text(), QStringLiteral("Liczba zadań w bazie: ") + all + QStringLiteral(",  z tego kryteria selekcji spełnia: 1"));
         QCOMPARE(p.texts(), QStringList());
         closeEditor(w);
     }
