@@ -1,6 +1,7 @@
 // The main window's commands that reach the bank: opening, creating and switching banks, dropped
 // files, show-task requests, the clean-up of task texts and the orderly close.
 #include "FMain.h"
+#include "platform/BringForward.h"
 #include "app/WindowPlaces.h"
 #include "FMainHost.h"
 #include "maintenance/IdleSupervision.h"
@@ -202,8 +203,7 @@ void TFrmMain::WMDropFiles(const QStringList &files)
     if (files.isEmpty())
         return;
     const QString file = files.first();
-    raise();
-    activateWindow();
+    bringForward(this);
     if (!isBankFileName(file)) {
         Prompter::current().show({Prompter::titleCaption(), BankFileOnlyMessage, Icon::None, Ok, Ok, true});
         return;
@@ -303,9 +303,7 @@ void TFrmMain::ddeiserwerPokeData(const QString &text)
         // The task editor shows it; its messages (no such task, outside the selection) reach the user.
         openTaskEditor()->PokazZadanie(id);
         QCoreApplication::processEvents();
-        showNormal();
-        raise();
-        activateWindow();
+        bringForward(this);
         Q_EMIT taskShown(id);
         return;
     }

@@ -2,6 +2,7 @@
 // visibility, and the selection window they open. What the other commands do is in FMain.cpp and
 // FMainCommands.cpp.
 #include "FMain.h"
+#include "platform/BringForward.h"
 #include "app/AppState.h"
 #include "app/MainWindowParts.h"
 #include "app/WindowPlaces.h"
@@ -178,8 +179,6 @@ pyt::print::TFrmSchemat *TFrmMain::openSchema()
         m_schemat = new pyt::print::TFrmSchemat(*m_data, pyt::Prompter::current(), this, &place);
         registerWindow(m_schemat);
     }
-    m_schemat->show();
-    m_schemat->raise();
-    m_schemat->activateWindow();
+    pyt::bringForward(m_schemat);
     return m_schemat;
 }

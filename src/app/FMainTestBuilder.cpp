@@ -1,6 +1,7 @@
 // The main window and the test builder "Bieżący test": opening it, and what it and the similar-task
 // search ask of the program.
 #include "FMain.h"
+#include "platform/BringForward.h"
 #include "app/AppState.h"
 #include "app/TestBuilderPlace.h"
 #include "app/Settings.h"
@@ -207,10 +208,8 @@ void SimilarWithTestBuilder::searchEnded()
 
 void SimilarWithTestBuilder::raiseTestBuilder()
 {
-    if (TFrmBTest *w = TFrmBTest::current()) {
-        w->raise();
-        w->activateWindow();
-    }
+    if (TFrmBTest *w = TFrmBTest::current())
+        bringForward(w);
 }
 
 }

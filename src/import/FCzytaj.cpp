@@ -1,4 +1,5 @@
 #include "FCzytaj.h"
+#include "platform/BringForward.h"
 #include "platform/SaveWhole.h"
 #include "import/TextImportStore.h"
 #include "platform/HelpPages.h"
@@ -256,8 +257,7 @@ void TFrmCzytaj::startPobierania()
         tell(QString::fromUtf8(kEditorClosed));
         return;
     }
-    m_editor->raise();
-    m_editor->activateWindow();
+    pyt::bringForward(m_editor);
     KolejnyNumer = 0;
     m_fetching = true;
     if (!m_editor->startImport(*this))

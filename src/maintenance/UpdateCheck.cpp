@@ -1,4 +1,5 @@
 #include "UpdateCheck.h"
+#include "platform/BringForward.h"
 #include "maintenance/FUpdate.h"
 #include "maintenance/PackageDownload.h"
 #include "maintenance/UpdateHost.h"
@@ -50,8 +51,7 @@ void UpdateCheck::ZbudujGrabera()
 void UpdateCheck::StartUpdateCheck(CheckMode mode)
 {
     if (m_window) {
-        m_window->raise();
-        m_window->activateWindow();
+        bringForward(m_window);
         return;
     }
     if (m_grabber && m_grabber->busy()) {

@@ -1,4 +1,5 @@
 #include "print/FSchemat.h"
+#include "platform/BringForward.h"
 #include "bank/DatasetModel.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
@@ -59,8 +60,7 @@ TFrmSchemat::TFrmSchemat(bank::TFrData &data, Prompter &prompter, QWidget *paren
         ust_->move(*at);
     connect(ust_, &TFrmUstStr::closing, this, [this] { host_->storePageSetupPosition(ust_->pos()); });
     connect(ButUstawienia, &QPushButton::clicked, this, [this] {
-        ust_->show();
-        ust_->raise();
+        pyt::bringForward(ust_);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "FKlony.h"
+#include "platform/BringForward.h"
 #include "bank/ShowFailure.h"
 #include "bank/FData.h"
 #include "fb/Error.h"
@@ -69,9 +70,7 @@ TFrmKlony *TFrmKlony::open(bank::TFrData &data, QWidget *parent, SimilarWindowHo
     } else if (host) {
         g_window->m_host = host;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    pyt::bringForward(g_window);
     return g_window;
 }
 

@@ -1,4 +1,5 @@
 #include "selection/FBazSel.h"
+#include "platform/BringForward.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
 #include "selection/SelWidgets.h"
@@ -65,9 +66,7 @@ TFrmBazSel *TFrmBazSel::open(bank::TFrData &data, QWidget *parent, SelectionHost
         g_window = new TFrmBazSel(data, parent);
         g_window->m_host = host;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    pyt::bringForward(g_window);
     return g_window;
 }
 

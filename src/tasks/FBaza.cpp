@@ -1,5 +1,6 @@
 // The task editor's controls; FBazaShow.cpp shows the current task in them.
 #include "FBaza.h"
+#include "platform/BringForward.h"
 #include "FBazaLink.h"
 #include "bank/FData.h"
 #include "tasks/History.h"
@@ -71,9 +72,7 @@ TFrmBaza *TFrmBaza::open(bank::TFrData &data, QWidget *parent)
 {
     if (!g_editor)
         g_editor = new TFrmBaza(data, parent);
-    g_editor->show();
-    g_editor->raise();
-    g_editor->activateWindow();
+    pyt::bringForward(g_editor);
     return g_editor;
 }
 

@@ -1,5 +1,6 @@
 // The task editor's side of the text import: the file chosen and tried, the import's two buttons.
 #include "FBaza.h"
+#include "platform/BringForward.h"
 #include "import/FCzytaj.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
@@ -24,8 +25,7 @@ bool TFrmBaza::startImport(tasks::ImportSource &source)
 void TFrmBaza::openTextImport()
 {
     if (TFrmCzytaj *w = TFrmCzytaj::current()) {
-        w->showNormal();
-        w->raise();
+        pyt::bringForward(w);
         if (Prompter::current().show({kCaption, QStringLiteral("Masz już otwarty plik danych. Zamknąć i otworzyć nowy?"), Icon::Question,
                                       Yes | No, Yes, true})
             != Yes)

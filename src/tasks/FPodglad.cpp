@@ -1,4 +1,5 @@
 #include "FPodglad.h"
+#include "platform/BringForward.h"
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -23,9 +24,7 @@ TFrmPodglad *TFrmPodglad::pokaz(const QImage &image, QWidget *parent)
     if (!g_instance)
         g_instance = new TFrmPodglad(parent);
     g_instance->setImage(image);
-    g_instance->show();
-    g_instance->raise();
-    g_instance->activateWindow();
+    pyt::bringForward(g_instance);
     return g_instance;
 }
 

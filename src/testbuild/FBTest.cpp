@@ -1,5 +1,6 @@
 // The window "Bieżący test": its controls, showing and closing.
 #include "FBTest.h"
+#include "platform/BringForward.h"
 #include "FPostep.h"
 #include "TestGridModel.h"
 #include "bank/FData.h"
@@ -101,9 +102,7 @@ TFrmBTest *TFrmBTest::open(bank::TFrData &data, QWidget *parent, TestBuilderHost
     } else if (host) {
         g_window->m_host = host;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    pyt::bringForward(g_window);
     return g_window;
 }
 

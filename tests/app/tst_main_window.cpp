@@ -192,6 +192,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!s);
     }
 
+    // A window minimised by the user comes back, the same one, when its command is chosen again.
+    void minimisedWindowsComeBack()
+    {
+        ScriptedPrompter p;
+        Window win;
+        appState().CurrentBankName = m_bank;
+        win.show();
+        const auto schema = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("FrmSchemat"))
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        };
+        const QList<std::pair<QAction *, std::function<QWidget *()>>> windows{
+            {win.w.sp_baza, [] { return static_cast<QWidget *>(TFrmBaza::current()); }},
+            {win.w.Sp_BazSel, [] { return static_cast<QWidget *>(TFrmBazSel::current()); }},
+            {win.w.sp_btest, [] { return static_cast<QWidget *>(TFrmBTest::current()); }},
+            {win.w.Sp_Schemat, schema},
+        };
+        for (const auto &[command, current] : windows) {
+            command->trigger();
+            QWidget *w = current();
+            QVERIFY2(w && w->isVisible(), qPrintable(command->objectName()));
+            w->showMinimized();
+            QVERIFY(w->isMinimized());
+            command->trigger();
+            QCOMPARE(current(), w);
+            QVERIFY2(!w->isMinimized() && w->isVisible(), qPrintable(command->objectName()));
+        }
+        QCOMPARE(p.texts(), QStringList{});
+        QVERIFY(win.w.ZamknijOkna());
+    }
+
     // "Schemat wydruku" from the toolbar and the menu: one window, hidden when the windows close.
     void schemaWindow()
     {
