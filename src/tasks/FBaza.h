@@ -38,6 +38,7 @@ namespace pyt::bank { class TFrData; }
 namespace pyt::tasks { class ListEditorHost; }
 namespace pyt::quality { class SimilarWindowHost; class Speller; class SpellWindowHost; }
 class TFrmSpellChk;
+class TFrmZnajdz;
 
 class TFrmBaza : public QWidget {
     Q_OBJECT
@@ -165,7 +166,11 @@ private:
     QAction *m_kolejneItem = nullptr, *m_wpiszItem = nullptr;  // the two buttons' places in ToolBar1
     pyt::tasks::EditingHost m_noHost;
     pyt::tasks::EditingHost *m_host = &m_noHost;
-    std::unique_ptr<pyt::tasks::TextSearch> m_search;
+    std::unique_ptr<pyt::tasks::TextSearch> m_search;  // of the open find dialog
+    QPointer<TFrmZnajdz> m_find;
+    bool m_searching = false;
+    void findNextText(const QString &text, bool matchCase);
+    void showTextHit(const pyt::tasks::TextHit &hit, int length);
     pyt::quality::SimilarWindowHost *m_similarHost = nullptr;
     std::unique_ptr<pyt::quality::Speller> m_speller;
     QPointer<TFrmSpellChk> m_spellChk;

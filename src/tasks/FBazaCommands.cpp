@@ -262,37 +262,6 @@ void TFrmBaza::searchNumber()
         PokazZadanie(tasks::typedTaskId(*answer));
 }
 
-void TFrmBaza::searchText()
-{
-    Dataset &q = *m_data.QueryZB;
-    if (q.editing())
-        q.post();
-    const auto text = Prompter::current().input(QStringLiteral("Znajdź zadanie z tekstem..."), QStringLiteral("Szukany tekst:"),
-                                                QString(), false);
-    if (!text || text->isEmpty())
-        return;
-    if (!m_search)
-        m_search = std::make_unique<tasks::TextSearch>(m_data.database(), q.selectSQL());
-    const auto hit = m_search->findNext(*text, false);
-    if (!hit) {
-        Prompter::current().show({kCaption, QStringLiteral("W bazie nie ma zadania zawierającego szukany tekst"),
-                                  Icon::Information, Ok, Ok, true});
-        return;
-    }
-    q.locate(QStringLiteral("ID"), hit->id);
-    refresh();
-    QTextEdit *field = hit->field == QLatin1String("PYTANIE") ? MemoT : Memo[size_t(hit->field.mid(1).toInt() - 1)];
-    if (!field->isVisible())
-        return;  // a variant the task's type does not show
-    QTextCursor c(field->document());
-    c.setPosition(hit->start);
-    c.setPosition(hit->start + int(text->size()), QTextCursor::KeepAnchor);
-    field->setTextCursor(c);
-    field->setFocus();
-}
-
-
-
 void TFrmBaza::UstawZoom(int zoom)
 {
     m_zoom = std::clamp(zoom, 100, 200);

@@ -7,6 +7,8 @@
 #include "tasks/FAddHist.h"
 #include "tasks/FKalendarz.h"
 #include "tasks/FPodglad.h"
+#include "tasks/FZnajdz.h"
+#include "import/statstop.h"
 #include "import/statsepa.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -219,6 +222,56 @@ private Q_SLOTS:
             QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
         }
         QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+    }
+
+    // "Znajdź zadanie z tekstem...": the find dialog walks the selection with its progress window,
+    // selects the text in the task's field, says when no further task holds it and starts over;
+    // the match-case option is honoured.
+    void textSearch()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        w->ToolZnajdzTekst->trigger();
+        QPointer<TFrmZnajdz> f = w->findChild<TFrmZnajdz *>();
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Znajdź zadanie z tekstem..."));
+        QVERIFY(!f->ButZnajdz->isEnabled());
+        f->EditTekst->setText(QStringLiteral("RZEKĄ"));
+        f->CheckWielkosc->setChecked(true);
+        if (const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(f->grab().save(shots + QStringLiteral("/text-search.png")));
+        QString progressText, progressTitle;
+        bool stopOffered = true;
+        QTimer::singleShot(0, [&] {
+            if (auto *bar = w->findChild<TFormstop *>()) {
+                progressText = bar->Label1->text();
+                progressTitle = bar->windowTitle();
+                stopOffered = bar->Button1->isVisible();
+            }
+        });
+        f->ButZnajdz->click();
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("W bazie nie ma zadania zawierającego szukany tekst")});
+        QVERIFY(progressText.startsWith(QStringLiteral("Trwa wyszukiwanie tekstu w bazie danych. Rekord nr ")));
+        QVERIFY(progressText.endsWith(QLatin1Char('.')));
+        QCOMPARE(progressTitle, QStringLiteral("PytalnikMini4"));
+        QVERIFY(!stopOffered);
+        QVERIFY(!w->findChild<TFormstop *>() || !w->findChild<TFormstop *>()->isVisible());
+
+        f->CheckWielkosc->setChecked(false);
+        f->ButZnajdz->click();
+        QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        QCOMPARE(w->MemoT->textCursor().selectedText(), QStringLiteral("rzeką"));
+        f->ButZnajdz->click();  // no further task holds it
+        QCOMPARE(p.texts().size(), 2);
+        QCOMPARE(p.texts().last(), QStringLiteral("W bazie nie ma zadania zawierającego szukany tekst"));
+        w->NavFirst->trigger();
+        f->ButZnajdz->click();  // over again from the first task
+        QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        QCOMPARE(p.texts().size(), 2);
+
+        f->ButAnuluj->click();
+        QTRY_VERIFY(!f || !f->isVisible());
         closeEditor(w);
     }
 
