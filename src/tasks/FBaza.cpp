@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include "tasks/RichTextMenu.h"
+#include <tuple>
 #include "app/Settings.h"
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -94,7 +95,6 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
     m_data.setTaskEditor(m_link.get());
     connect(m_view.get(), &tasks::KeyBoxModel::changed, this, &TFrmBaza::showKeyBoxes);
     connect(&m_data, &bank::TFrData::taskCountsChanged, this, &TFrmBaza::showTaskCounts);
-    showTaskCounts();
     connectCommands();
     applyRights();
     showImportButtons();
@@ -106,10 +106,20 @@ TFrmBaza::TFrmBaza(bank::TFrData &data, QWidget *parent)
         m_zoom = 100 + 25 * zoomItem;
     }
     fillLookups();
+    // The names the bank gives its levels and standards.
+    for (auto [box, button, key] : {std::tuple{GroupPoziom, SpeedListaPoziomy, setting::NAZWApoziomy},
+                                    std::tuple{GroupStandard, SpeedListaStandardy, setting::NAZWAstandardy}}) {
+        const QString name = readSetting(key);
+        if (!name.isEmpty()) {
+            box->setTitle(name);
+            button->setToolTip(QStringLiteral("Lista - ") + name);
+        }
+    }
     if (!m_data.QueryZB->isOpen() && m_data.database().connected())
         m_data.OtworzBazy();
     startSpellMarks();
     m_link->taskShown();  // the key boxes marked, the type checked, the window filled
+    showTaskCounts();
     resize(1000, 720);
     growToShowSide();
 }

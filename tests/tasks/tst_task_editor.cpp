@@ -275,6 +275,21 @@ private Q_SLOTS:
         closeEditor(w);
     }
 
+    // The bank's own names of its levels and standards title their boxes and list buttons.
+    void levelAndStandardNames()
+    {
+        writeSetting(setting::NAZWApoziomy, QStringLiteral("Klasa"));
+        writeSetting(setting::NAZWAstandardy, QString());
+        const auto restore = qScopeGuard([] { writeSetting(setting::NAZWApoziomy, QString()); });
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        QCOMPARE(w->GroupPoziom->title(), QStringLiteral("Klasa"));
+        QCOMPARE(w->SpeedListaPoziomy->toolTip(), QStringLiteral("Lista - Klasa"));
+        QCOMPARE(w->GroupStandard->title(), QStringLiteral("Standard"));
+        QCOMPARE(w->SpeedListaStandardy->toolTip(), QStringLiteral("Lista Standardów"));
+        closeEditor(w);
+    }
+
     // The status line counts the bank's tasks and the selection's, and follows a narrower selection.
     void taskCounts()
     {
