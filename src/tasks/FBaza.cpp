@@ -263,16 +263,23 @@ void TFrmBaza::build()
     buildSide(side);
     m_sideScroll->setWidget(side);
     m_sideScroll->setMinimumWidth(side->minimumSizeHint().width() + m_sideScroll->verticalScrollBar()->sizeHint().width());
-    Splitter->addWidget(m_pagesSplit);
+    // The task counts under the task's fields, where the height is the fields' to give.
+    auto *leftColumn = new QWidget(Splitter);
+    auto *column = new QVBoxLayout(leftColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(m_pagesSplit, 1);
+    Panel12 = new QLabel(leftColumn);
+    Panel12->setObjectName(QStringLiteral("Panel12"));
+    Panel12->setFrameShape(QFrame::StyledPanel);
+    Panel12->setFrameShadow(QFrame::Sunken);
+    Panel12->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // never widens the column
+    column->addWidget(Panel12);
+    Splitter->addWidget(leftColumn);
     Splitter->addWidget(m_sideScroll);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     top->addWidget(Splitter, 1);
-    Panel12 = new QLabel(this);
-    Panel12->setObjectName(QStringLiteral("Panel12"));
-    Panel12->setFrameShape(QFrame::StyledPanel);
-    Panel12->setFrameShadow(QFrame::Sunken);
-    top->addWidget(Panel12);
 }
 
 void TFrmBaza::growToShowSide()

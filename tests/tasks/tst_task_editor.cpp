@@ -217,7 +217,7 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             w->NavFirst->trigger();
-            w->resize(1000, 790);  // tall enough for the side panel without scrolling
+            w->resize(1000, 760);  // tall enough for the side panel without scrolling
             QApplication::processEvents();
             QVERIFY(w->grab().save(shots + QStringLiteral("/task-editor.png")));
         }
