@@ -141,7 +141,9 @@ std::vector<qsizetype> recordOffsets(const QByteArray &db, const Header &h)
     offsets.reserve(size_t(h.recordCount));
     std::set<int> seen;
     const int perBlock = (h.blockSize - kBlockHeader) / h.recordSize;
-    for (int block = h.recordCount > 0 ? h.firstBlock : 0; block != 0;) {
+    // The chain is walked whatever the header counts: records in its blocks that the header does not
+    // count (a count of 0 over a full block, say) make the table damaged, never empty.
+    for (int block = h.fileBlocks > 0 ? h.firstBlock : 0; block != 0;) {
         if (block < 1 || block > h.fileBlocks || !seen.insert(block).second)
             damaged();
         const qsizetype start = h.headerSize + qsizetype(block - 1) * h.blockSize;

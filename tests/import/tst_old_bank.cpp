@@ -215,6 +215,43 @@ private Q_SLOTS:
         importOldBank(dir.path(), target, none);
         QVERIFY(fileBytes(target).size() > 100000);
     }
+
+    // The header's record count must agree with the records in the chain of blocks: a table whose
+    // header says 0 while its block holds every task is damaged, never an empty table.
+    void headerCountAtOddsWithTheBlocksIsRefused_data()
+    {
+        QTest::addColumn<quint32>("headerCount");
+        QTest::newRow("the header counts no record") << 0u;
+        QTest::newRow("the header counts one record too few") << 2u;
+        QTest::newRow("the header counts one record too many") << 4u;
+    }
+
+    void headerCountAtOddsWithTheBlocksIsRefused()
+    {
+        QFETCH(quint32, headerCount);
+        QTemporaryDir dir{datatest::tempTemplate()};
+        oldtest::Bank old;
+        QCOMPARE(old.tasks.size(), 3);
+        old.write(dir.path());
+        QFile f(dir.filePath(QStringLiteral("ZADANIA.DB")));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray db = f.readAll();
+        QCOMPARE(qFromLittleEndian<quint32>(db.constData() + 6), 3u);
+        qToLittleEndian<quint32>(headerCount, db.data() + 6);
+        f.seek(0);
+        f.write(db);
+        f.close();
+
+        const QString target = dir.filePath(QStringLiteral("Nowy.FDB"));
+        OldImportProgress none;
+        try {
+            importOldBank(dir.path(), target, none);
+            QFAIL("imported");
+        } catch (const UserError &e) {
+            QCOMPARE(e.text(), QStringLiteral("Wystąpił problem. Baza nie może być zaimportowana.\nTabela: ZADANIA\nPlik tabeli jest uszkodzony."));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstOldBank)
