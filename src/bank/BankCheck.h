@@ -64,6 +64,9 @@ bool bazy_nowe(BankDatabase &db, BankSession &session, BankHost &host);
 // files beside the program, the generators reset, the first task. Throws UserError when a RAW
 // file cannot be read.
 bool createNewBank(BankDatabase &db, BankSession &session, BankHost &host, const QString &fileName);
+// The print schemas every new bank gets, from SCHEMAT.RAW beside the program, their generator reset.
+// Throws UserError when the file cannot be read.
+void loadShippedSchemas(BankDatabase &db);
 
 // The user tables, sorted by name.
 QStringList userTables(BankDatabase &db);

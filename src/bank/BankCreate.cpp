@@ -66,16 +66,20 @@ bool bazy_nowe(BankDatabase &db, BankSession &s, BankHost &host)
     return true;
 }
 
+void loadShippedSchemas(BankDatabase &db)
+{
+    rawfile::LoadRawFile(db, QStringLiteral("SCHEMAT"), QDir(shippedFolder()).filePath(QStringLiteral("SCHEMAT.RAW")));
+    resetGenerator(db, QStringLiteral("SCHEMAT"), QStringLiteral("IDAUTOS"));
+}
+
 bool createNewBank(BankDatabase &db, BankSession &s, BankHost &host, const QString &fileName)
 {
     s.NewBankName = fileName;
     if (!bazy_nowe(db, s, host))
         return false;
-    const QDir exe(shippedFolder());
-    rawfile::LoadRawFile(db, QStringLiteral("SCHEMAT"), exe.filePath(QStringLiteral("SCHEMAT.RAW")));
-    rawfile::LoadRawFile(db, QStringLiteral("TYPY"), exe.filePath(QStringLiteral("TYPY.RAW")));
+    loadShippedSchemas(db);
+    rawfile::LoadRawFile(db, QStringLiteral("TYPY"), QDir(shippedFolder()).filePath(QStringLiteral("TYPY.RAW")));
     resetGenerator(db, QStringLiteral("TYPY"), QStringLiteral("IDAUTOT"));
-    resetGenerator(db, QStringLiteral("SCHEMAT"), QStringLiteral("IDAUTOS"));
     // The first task, with the defaults of a new task record.
     fb::Statement task(db.transaction(), QStringLiteral(
         "INSERT INTO ZADANIA (ID, NR_TYPU, POZIOM, STANDARD, PRZEST_WAR, WAGA) "

@@ -165,6 +165,9 @@ bool makeDemoBank(BankDatabase &db, BankSession &s, const DemoBankOptions &o, co
     DemoHost host;
     if (!bazy_nowe(db, s, host))
         return false;
+    // The print schemas of a new bank, so that a demo bank prints as one made by the program does;
+    // the tasks' types are the demo's own, which its tasks are written for.
+    loadShippedSchemas(db);
     Gen g(o.seed);
     fb::Transaction &tr = db.transaction();
     auto run = [&](const QString &sql, const QVariantList &values) {

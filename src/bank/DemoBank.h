@@ -25,7 +25,8 @@ struct NearCopy {
     int original = 0;
 };
 
-// Creates the bank at session.NewBankName (bazy_nowe) and fills it; db stays connected.
+// Creates the bank at session.NewBankName (bazy_nowe) with the print schemas a new bank gets and
+// fills it; db stays connected.
 // progress gets the number of tasks written so far.
 // copies, when given, receives the near-copies written.
 bool makeDemoBank(BankDatabase &db, BankSession &session, const DemoBankOptions &options,

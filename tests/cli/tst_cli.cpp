@@ -1,6 +1,8 @@
 // The command-line tool: its own switches, how every command fails, and what it prints for people.
 // Every run is under LC_ALL=C.UTF-8, as on a machine without a Polish locale.
 #include "TestSupport.h"
+#include "bank/BankDatabase.h"
+#include "fb/Firebird.h"
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -118,6 +120,35 @@ private Q_SLOTS:
         QFile rtf(m_dir.filePath("in.rtf"));
         QVERIFY(rtf.open(QIODevice::WriteOnly));
         rtf.write("{\\rtf1\\ansi Ile to 2+2?\\par}");
+    }
+
+    // A demo bank prints as a bank made by "new" does: the same print schemas, row for row, and a
+    // schema added later numbered after them.
+    void demoBankHasTheNewBanksPrintSchemas()
+    {
+        const QString made = m_dir.filePath("nowa.FDB");
+        QCOMPARE(cli({"new", made}).code, 0);
+        auto schemas = [](const QString &bank) {
+            pyt::bank::BankDatabase db;
+            db.connect(bank, pyt::bank::BankSession{});
+            QStringList rows;
+            {
+                fb::Statement st(db.transaction(), QStringLiteral("select * from SCHEMAT order by ID"));
+                st.execute();
+                for (const QVariantList &row : st.fetchAll()) {
+                    QStringList cells;
+                    for (const QVariant &v : row)
+                        cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+                    rows << cells.join(QLatin1Char('|'));
+                }
+            }
+            rows << QStringLiteral("IDAUTOS ") + db.scalar(QStringLiteral("select gen_id(IDAUTOS, 0) from RDB$DATABASE")).toString();
+            db.disconnect();
+            return rows;
+        };
+        const QStringList expected = schemas(made);
+        QVERIFY2(expected.size() > 3 && expected.first().contains(QStringLiteral("Zwykły A4")), qPrintable(expected.join('\n')));
+        QCOMPARE(schemas(demo()), expected);
     }
 
     void versionAndHelp()

@@ -1,7 +1,6 @@
 // pytalnik-cli render on a demo bank with the shipped print schemas: key marks, variants by type,
 // the three layouts read back by LibreOffice, and refusals that write nothing.
 #include "bank/BankDatabase.h"
-#include "bank/RawFile.h"
 #include "rtf/Reader.h"
 #include "TestSupport.h"
 #include <QProcess>
@@ -35,7 +34,6 @@ private Q_SLOTS:
         QCOMPARE(cli({"demo-bank", m_bank, "--tasks", "12", "--history", "2", "--seed", "5"}).code, 0);
         bank::BankDatabase db;
         db.connect(m_bank, bank::BankSession{});
-        QVERIFY(rawfile::LoadRawFile(db, "SCHEMAT", testsupport::binDir() + "/SCHEMAT.RAW") > 0);
         // Task 3's type describes its variants in the answer schema: they are not printed.
         db.execute(QStringLiteral("update TYPY set WARWYPISANE = 0 where ID = (select NR_TYPU from ZADANIA where ID = 3)"));
         m_withVariants = db.scalar(QStringLiteral("select min(ID) from ZADANIA where NR_TYPU <> (select NR_TYPU from "

@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "bank/BankDatabase.h"
 #include "bank/BankSession.h"
-#include "bank/RawFile.h"
 #include "rtf/Reader.h"
 #include <QDir>
 #include <QFile>
@@ -25,11 +24,6 @@ private Q_SLOTS:
         m_bank = path(QStringLiteral("docs.fdb"));
         const auto r = runCli({QStringLiteral("demo-bank"), m_bank, QStringLiteral("--tasks"), QStringLiteral("30")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        // The print schemas the program ships.
-        pyt::bank::BankDatabase db;
-        db.connect(m_bank, pyt::bank::BankSession{});
-        QVERIFY(pyt::rawfile::LoadRawFile(db, "SCHEMAT", testsupport::binDir() + "/SCHEMAT.RAW") > 0);
-        db.disconnect();
     }
 
     void documentsAndKeys()
