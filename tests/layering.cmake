@@ -2,7 +2,7 @@
 # header of the subsystems that stand on them. Run as a test:
 #   cmake -DSRC=<source>/src -P tests/layering.cmake
 set(lower platform fb rtf bank)
-set(upper app tasks selection testbuild print import quality maintenance scoring cli)
+set(upper app tasks selection testbuild print import quality maintenance scoring exchange cli)
 list(JOIN upper "|" upper_re)
 set(found "")
 foreach(dir ${lower})
