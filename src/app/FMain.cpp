@@ -375,16 +375,14 @@ void TFrmMain::closeEvent(QCloseEvent *e)
         return;
     }
     // The window's own close button: no question, no installer.
-    bool closed = true;
-    try {
-        closed = ZamknijOkna();
-        if (closed)
-            runClosingHousekeeping();
-    } catch (...) {
-    }
-    if (!closed) {
+    if (!ZamknijOkna()) {
         e->ignore();
         return;
+    }
+    try {
+        runClosingHousekeeping();
+    } catch (const std::exception &error) {
+        showFailure(error);  // the bank is closed: the window closes all the same
     }
     m_parts->closeUpdateWindow();
     storeGeometryAndSettings();

@@ -118,7 +118,8 @@ public:
 
     // Closing. Secondary windows register here; each may refuse to close.
     void registerWindow(QWidget *window);
-    bool ZamknijOkna();  // true when every window closed (the datasets are then closed)
+    // true when every window closed and the datasets were then closed; a failure is shown, false.
+    bool ZamknijOkna();
     void ZamknijProgram();
 
     void openHelp(int context);
@@ -161,6 +162,8 @@ private:
     void reopenAfterFailure(const QString &previous);
     void storeGeometryAndSettings();
     void runClosingHousekeeping();
+    // An error that ended a closing step, shown: a refusal with its caption, a database error in Polish.
+    void showFailure(const std::exception &e, const QString &databaseHead = {});
 
     pyt::bank::TFrData *m_data = nullptr;
     pyt::MainWindowParts *m_parts = nullptr;

@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "fb/Error.h"
 #include "import/OldTable.h"
 #include "tasks/FBaza.h"
 #include "tasks/TextCleanup.h"
@@ -377,6 +378,16 @@ void TFrmMain::registerWindow(QWidget *window)
     m_windows.append(window);
 }
 
+void TFrmMain::showFailure(const std::exception &e, const QString &databaseHead)
+{
+    if (const auto *u = dynamic_cast<const UserError *>(&e))
+        Prompter::current().show({u->caption(), u->text(), Icon::Error, Ok, Ok, true});
+    else if (const auto *f = dynamic_cast<const fb::Error *>(&e))
+        Prompter::current().error(databaseHead + f->text());
+    else
+        Prompter::current().error(QString::fromUtf8(e.what()));
+}
+
 bool TFrmMain::ZamknijOkna()
 {
     bool allClosed = true;
@@ -399,8 +410,13 @@ bool TFrmMain::ZamknijOkna()
         // The program goes on with its bank: so do the temporary copies.
         if (!allClosed && timing)
             TimerBackup->start();
-    } catch (...) {
-        return true;  // errors here do not hold the program
+    } catch (const std::exception &e) {
+        // A window or the final commit failed: the user is told, and the bank stays open with its
+        // temporary copies, never reported closed while it is not.
+        showFailure(e, mainmsg::BankNotClosed);
+        if (timing)
+            TimerBackup->start();
+        return false;
     }
     return allClosed;
 }
@@ -410,16 +426,17 @@ void TFrmMain::ZamknijProgram()
     Message m{Prompter::sectionCaption(), mainmsg::CloseProgram, Icon::Question, Yes | No, Yes, true};
     if (Prompter::current().show(m) != Yes)
         return;
+    if (!ZamknijOkna())
+        return;
     try {
-        if (!ZamknijOkna())
-            return;
         m_parts->closeUpdateWindow();
         storeGeometryAndSettings();
         runClosingHousekeeping();
         if (!appState().PendingInstaller.isEmpty())
             m_parts->openInstallerFolder(appState().PendingInstaller);
-    } catch (...) {
-        // An error while closing ends the program all the same.
+    } catch (const std::exception &e) {
+        // The bank is closed by now: a failed step after it is shown, and the program ends all the same.
+        showFailure(e);
     }
     m_closingDone = true;
     close();

@@ -15,6 +15,8 @@ bool isBankFileName(const QString &fileName);
 namespace mainmsg {
 inline const QString OpenOtherBank = QStringLiteral("Otworzyć inną bazę Pytalnik?\n");
 inline const QString CloseProgram = QStringLiteral("Zakończyć pracę programu?");
+// Before the database's own text: the final commit of a bank failed, and the bank stays open.
+inline const QString BankNotClosed = QStringLiteral("Nie udało się zapisać ostatnich zmian w bazie. Baza pozostaje otwarta.\n");
 inline const QString CleanupQuestion = QStringLiteral(
     "Zostanie sprawdzona treść zadań objętych selekcją.\n"
     "Wszystkie spacje lub puste wiersze przed lub po treści pytań i wariantów odpowiedzi zostaną usunięte.\n"

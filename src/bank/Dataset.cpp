@@ -1,8 +1,12 @@
 #include "Dataset.h"
 #include "Schema.h"
 #include "platform/Prompter.h"
+#include <QLoggingCategory>
+
 
 namespace pyt::bank {
+
+Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
@@ -121,7 +125,9 @@ void Dataset::close()
     Q_EMIT aboutToReset();
     try {
         m_cursor.reset();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // The rows are let go all the same; a cursor the server no longer knows is no loss.
+        qCWarning(lcData) << "closing" << m_name << "-" << e.what();
     }
     m_rows.clear();
     m_rows.shrink_to_fit();

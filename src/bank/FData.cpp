@@ -3,8 +3,12 @@
 #include "DataStatements.h"
 #include "Schema.h"
 #include "fb/EventListener.h"
+#include <QLoggingCategory>
+
 
 namespace pyt::bank {
+
+Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 namespace datamsg {
 
@@ -78,8 +82,13 @@ TFrData::TFrData(BankSession &session, QObject *parent)
 TFrData::~TFrData()
 {
     stopEvents();
-    for (Dataset *ds : m_all)
-        try { ds->close(); } catch (...) {}
+    for (Dataset *ds : m_all) {
+        try {
+            ds->close();
+        } catch (const std::exception &e) {
+            qCWarning(lcData) << "closing" << ds->name() << "-" << e.what();
+        }
+    }
 }
 
 Dataset *TFrData::make(const QString &component)
@@ -207,10 +216,9 @@ bool TFrData::OtworzBazy()
 
 void TFrData::ZamknijBazy()
 {
-    try {
-        m_db->commit();
-    } catch (const fb::Error &) {
-    }
+    // A failed final commit goes to the caller, with every dataset still open on the bank that
+    // holds the change: the bank is not closed, and the user learns why.
+    m_db->commit();
     for (Dataset *ds : {QueryTMP, QueryH, QueryZB, IBDataSet_S, IBDataSet_A, IBDataSet_T, IBDataSet_D, IBDataSet_Y,
                         IBDataSet_H, IBDataSet_B, IBDataSet_P, IBDataSet_R, IBDataSet_G, IBDataSet_BG})
         ds->close();

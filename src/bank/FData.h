@@ -91,6 +91,7 @@ public:
 
     // Opening and closing the datasets: the last steps of preparing a bank.
     bool OtworzBazy();
+    // Commits and closes every dataset. A failed commit throws fb::Error and leaves them open.
     void ZamknijBazy();
     void InneTabeleSQLupdate();
     void ZadaniaSQLupdate();

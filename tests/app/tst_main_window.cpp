@@ -741,6 +741,45 @@ private Q_SLOTS:
         QVERIFY(!win.data.QueryZB->isOpen());
     }
 
+    // The server dropped the connection with a change not yet committed: every way of closing
+    // shows that the change was not stored, and none reports the bank closed or ends the program.
+    void closingWhenTheFinalCommitFails()
+    {
+        appState().CurrentBankName = m_bank;
+        ScriptedPrompter p;
+        RecordingParts parts;
+        Window win;
+        win.w.setParts(&parts);
+        win.show();
+        win.data.database().execute(QStringLiteral("update ZADANIA set WAGA = 3 where ID = 7"));
+        {
+            bank::BankDatabase other;
+            other.connect(m_bank, bank::BankSession{});
+            other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+            other.commit();
+            other.disconnect();
+        }
+        auto failureShown = [&p] {
+            const QStringList texts = p.texts();
+            p.shown.clear();
+            return texts.size() == 1 && texts.first().startsWith(mainmsg::BankNotClosed) && texts.first().size() > mainmsg::BankNotClosed.size();
+        };
+        QVERIFY(!win.w.ZamknijOkna());
+        QVERIFY(failureShown());
+        QVERIFY(win.data.QueryZB->isOpen());
+        QVERIFY(win.w.TimerBackup->isActive());
+
+        QVERIFY(!win.w.close());
+        QVERIFY(failureShown());
+        p.answer(Yes);
+        win.w.ZamknijProgram();
+        QCOMPARE(p.texts().first(), mainmsg::CloseProgram);
+        QVERIFY(p.texts().at(1).startsWith(mainmsg::BankNotClosed));
+        QVERIFY(win.w.isVisible() && win.data.QueryZB->isOpen());
+        QVERIFY(parts.housekeeping.isEmpty());
+        QVERIFY(!SettingsStore::contains(setting::TLWH));
+    }
+
     void closingFromTheMenu()
     {
         appState().CurrentBankName = m_bank;
