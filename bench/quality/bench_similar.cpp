@@ -1,4 +1,5 @@
-// The similar-task search on a demo bank of 10 000 tasks (9 900 and 100 planted near-copies):
+// The similar-task search on a demo bank of 10 000 tasks (9 900 and 100 planted near-copies; other
+// sizes with TASKS, 1 % of them near-copies):
 //   1. the whole bank against itself (RadioCel 2, RadioZakres 1, forward), questions and variants,
 //      same type, 20 %: reading the texts, then the median of the searches;
 //   2. a plain search (full-matrix distances of every compared text, one thread) on a sample of
@@ -8,7 +9,7 @@
 // Every planted copy must be found, and every other pair found must be one the plain distances
 // confirm.
 //
-//   bench_similar [BANK.FDB] [ROUNDS]   (a bank at the path given is made once and then reused)
+//   bench_similar [BANK.FDB] [ROUNDS] [TASKS]   (a bank at the path given is made once and then reused)
 #include "TestSupport.h"
 #include "bank/BankCheck.h"
 #include "bank/DemoBank.h"
@@ -72,7 +73,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : dir.filePath(QStringLiteral("similar.fdb"));
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    const int original = 9900, planted = 100;
+    const int tasks = argc > 3 ? std::max(1000, atoi(argv[3])) : 10000;
+    const int planted = tasks / 100, original = tasks - planted;
 
     QElapsedTimer t;
     std::vector<bank::NearCopy> copies;

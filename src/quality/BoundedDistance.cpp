@@ -1,5 +1,6 @@
 #include "BoundedDistance.h"
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace pyt::quality {
@@ -108,29 +109,38 @@ int TextPattern::distance(QStringView text, int k)
             hin = advance(pv[b], mv[b], eq[b], hin, b == lastBlock ? lastMask : kTop);
             score[b] += hin;
         }
-        if (j % kCutEvery == 0 && j < n && lowerBound(j, n, rowLo, rowHi, f, l) > k)
+        if (j % kCutEvery == 0 && j < n && !withinReach(j, n, rowLo, rowHi, f, l, k))
             return k + 1;
     }
     return score[lastBlock] <= k ? score[lastBlock] : k + 1;
 }
 
-// The least cost a path through column j can still reach the end with, from the band's cells.
-int TextPattern::lowerBound(int j, int n, int rowLo, int rowHi, int first, int last) const
+// Whether a path through column j can still reach the end within k, from the band's cells. A block
+// is read row by row only when a quick bound lets it: no row of it lies below its last row's value
+// less the number of rises within it, nor closer to the end than its nearest row allows.
+bool TextPattern::withinReach(int j, int n, int rowLo, int rowHi, int first, int last, int k) const
 {
     const int m = m_length;
-    int best = j + std::abs(m - (n - j));  // row 0, D(0, j) = j
+    if (j + std::abs(m - (n - j)) <= k)  // row 0, D(0, j) = j
+        return true;
+    const int aim = m - n + j;  // the row from which the rest is a plain diagonal
     for (int b = first; b <= last; ++b) {
-        const int top = 64 * b + 1, bottom = std::min(64 * (b + 1), m);
-        int v = m_score[size_t(b)];
+        const int top = std::max(64 * b + 1, rowLo), bottom = std::min(std::min(64 * (b + 1), m), rowHi);
+        if (top > bottom)
+            continue;
         const quint64 pv = m_pv[size_t(b)], mv = m_mv[size_t(b)];
-        for (int row = bottom; row >= top; --row) {
-            if (row <= rowHi && row >= rowLo)
-                best = std::min(best, v + std::abs((m - row) - (n - j)));
-            const int r = row - top;
+        const int nearest = aim < top ? top - aim : aim > bottom ? aim - bottom : 0;
+        if (m_score[size_t(b)] - std::popcount(pv) + nearest > k)
+            continue;
+        int v = m_score[size_t(b)];
+        for (int row = std::min(64 * (b + 1), m); row >= top; --row) {
+            if (row <= bottom && v + std::abs(aim - row) <= k)
+                return true;
+            const int r = row - 64 * b - 1;
             v -= int((pv >> r) & 1) - int((mv >> r) & 1);
         }
     }
-    return best;
+    return false;
 }
 
 }

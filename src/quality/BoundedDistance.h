@@ -25,7 +25,7 @@ public:
     int distance(QStringView text, int bound);
 
 private:
-    int lowerBound(int j, int n, int rowLo, int rowHi, int first, int last) const;
+    bool withinReach(int j, int n, int rowLo, int rowHi, int first, int last, int k) const;
 
     int m_length = 0;
     int m_blocks = 0;

@@ -1,5 +1,6 @@
 #include "SimilarSearch.h"
 #include "BoundedDistance.h"
+#include "GramProfile.h"
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -13,8 +14,11 @@ namespace pyt::quality {
 namespace {
 
 // Candidates per piece of work: small enough that one target against a large bank keeps every
-// thread busy, large enough that preparing the target's texts again is nothing beside it.
+// thread busy, large enough that preparing the target's texts again is nothing beside it. The
+// pieces of every target follow one grid over the candidates, so each piece has one index.
 constexpr int kPiece = 2048;
+// Below this many targets the bigram profiles of the bank cost more than they save.
+constexpr size_t kProfiledTargets = 16;
 
 }
 
@@ -91,7 +95,7 @@ SimilarSearch::SimilarSearch(const SearchBank &bank, SearchScope scope, SimilarO
         // order, so a target outside the candidates starts at the first higher ID.
         int from = m_o.RadioStartZakres == 0 ? firstAtLeast(id + 1) : m_o.RadioStartZakres == 1 ? firstAtLeast(visible) : 0;
         do {
-            const int to = std::min(end, from + kPiece);
+            const int to = std::min(end, std::max(from, (from / kPiece + 1) * kPiece));
             m_units.push_back({t, from, to});
             from = to;
         } while (from < end);
@@ -103,9 +107,34 @@ int SimilarSearch::variantCount(int type) const
     return std::clamp(m_bank.variants.value(type, 0), 0, kTexts - 1);
 }
 
+// What the threads share: the texts' lengths, the bigram profiles of the questions, and for each
+// piece of the grid its candidates ordered by type (with "Porównuj tylko zadania tego samego
+// typu") and question length, so a target meets only those whose question is near its own length.
+struct SimilarSearch::Index {
+    std::vector<int> lengths;  // kTexts per task of the bank
+    GramProfiles questions;    // per task of the bank; empty when not worth making
+    struct Entry {
+        qint64 key;
+        int position;  // in m_candidates
+        int task;      // in m_bank.tasks
+        bool operator<(const Entry &o) const { return key < o.key || (key == o.key && position < o.position); }
+    };
+    std::vector<Entry> sorted;        // piece by piece, as m_candidates
+    std::vector<int> sortedLengths;   // kTexts per entry of sorted, read in its order
+};
+
+namespace {
+
+qint64 indexKey(bool byType, int type, qint64 length)
+{
+    return (byType ? qint64(type) << 32 : 0) + length;
+}
+
+}
+
 class SimilarSearch::Worker {
 public:
-    Worker(const SimilarSearch &s, const std::vector<int> &lengths) : m_s(s), m_lengths(lengths) {}
+    Worker(const SimilarSearch &s, const Index &index) : m_s(s), m_x(index) {}
 
     // Compares the candidates of one piece with its target; false when stopped before its end.
     bool run(const Unit &u, std::vector<SimilarPair> &out, const std::atomic<bool> &stop, bool firstOnly)
@@ -114,37 +143,57 @@ public:
         const TaskTexts &target = m_s.m_bank.tasks[size_t(ti)];
         if (ti != m_current)
             prepare(ti, target);
-        const int *lt = &m_lengths[size_t(ti) * kTexts];
-        for (int p = u.from; p < u.to; ++p) {
+        const int *lt = &m_x.lengths[size_t(ti) * kTexts];
+        // Two texts are at least as far apart as their lengths differ: only questions within
+        // Procent of the target's length are looked at.
+        const bool byType = m_s.m_o.CheckTyp;
+        const int pieceStart = u.from / kPiece * kPiece;
+        const auto first = m_x.sorted.begin() + pieceStart;
+        const auto last = m_x.sorted.begin() + std::min(pieceStart + kPiece, int(m_x.sorted.size()));
+        const auto from = std::lower_bound(first, last, Index::Entry{indexKey(byType, target.type, std::max<qint64>(0, qint64(lt[0]) - m_procent)), -1, 0});
+        const auto to = std::upper_bound(from, last, Index::Entry{indexKey(byType, target.type, qint64(lt[0]) + m_procent), INT_MAX, 0});
+        const size_t mark = out.size();
+        for (auto e = from; e != to; ++e) {
             if (stop.load(std::memory_order_relaxed))
                 return false;
-            const int ci = m_s.m_candidates[size_t(p)];
-            const TaskTexts &cand = m_s.m_bank.tasks[size_t(ci)];
-            if (ci == ti || (m_s.m_o.CheckTyp && cand.type != target.type))
+            if (e->position < u.from || e->position >= u.to)
                 continue;
-            // Two texts are at least as far apart as their lengths differ.
-            const int *lc = &m_lengths[size_t(ci) * kTexts];
+            const int ci = e->task;
+            if (ci == ti)
+                continue;
+            const int *lc = &m_x.sortedLengths[size_t(e - m_x.sorted.begin()) * kTexts];
+            std::array<int, kTexts> bound;
             int rest = 0;
             for (int i = 0; i <= m_last; ++i)
-                rest += std::abs(lt[i] - lc[i]);
+                rest += bound[size_t(i)] = std::abs(lt[i] - lc[i]);
             if (rest > m_procent)
                 continue;
+            // The questions' letters and bigrams may prove them further apart than their lengths do.
+            if (m_x.questions.size() > 0) {
+                const int b = std::max(bound[0], m_x.questions.bound(ti, ci, m_procent - (rest - bound[0])));
+                rest += b - bound[0];
+                bound[0] = b;
+                if (rest > m_procent)
+                    continue;
+            }
             // The question first, then each variant while the sum can still stay within Procent.
+            const TaskTexts &cand = m_s.m_bank.tasks[size_t(ci)];
             int sum = 0;
             bool similar = true;
             for (int i = 0; i <= m_last && similar; ++i) {
-                rest -= std::abs(lt[i] - lc[i]);
+                rest -= bound[size_t(i)];
                 const int budget = m_procent - sum - rest;
                 const int d = m_patterns[size_t(i)].distance(cand.texts[size_t(i)], budget);
                 similar = d <= budget;
                 sum += d;
             }
-            if (similar) {
+            if (similar)
                 out.push_back({target.id, cand.id, sum, m_procent});
-                if (firstOnly)
-                    return true;
-            }
         }
+        // The candidates were met in the index's order; the walk meets them by ID.
+        std::sort(out.begin() + qsizetype(mark), out.end(), [](const SimilarPair &a, const SimilarPair &b) { return a.candidate < b.candidate; });
+        if (firstOnly && out.size() > mark)
+            out.resize(mark + 1);
         return true;
     }
 
@@ -161,7 +210,7 @@ private:
     }
 
     const SimilarSearch &m_s;
-    const std::vector<int> &m_lengths;
+    const Index &m_x;
     std::array<TextPattern, kTexts> m_patterns;
     int m_current = -1;
     int m_last = 0;  // the highest index of the texts compared
@@ -178,10 +227,29 @@ SimilarResult SimilarSearch::run(SimilarHost *host, int threads)
     const int units = int(m_units.size());
     threads = std::max(1, std::min(threads, units));
 
-    std::vector<int> lengths(m_bank.tasks.size() * kTexts);
+    Index index;
+    index.lengths.resize(m_bank.tasks.size() * kTexts);
     for (size_t t = 0; t < m_bank.tasks.size(); ++t)
         for (int i = 0; i < kTexts; ++i)
-            lengths[t * kTexts + size_t(i)] = int(m_bank.tasks[t].texts[size_t(i)].size());
+            index.lengths[t * kTexts + size_t(i)] = int(m_bank.tasks[t].texts[size_t(i)].size());
+    if (m_targets.size() >= kProfiledTargets) {
+        std::vector<QStringView> questions;
+        questions.reserve(m_bank.tasks.size());
+        for (const TaskTexts &t : m_bank.tasks)
+            questions.push_back(t.texts[0]);
+        index.questions = GramProfiles(questions);
+    }
+    index.sorted.reserve(m_candidates.size());
+    for (size_t p = 0; p < m_candidates.size(); ++p) {
+        const TaskTexts &c = m_bank.tasks[size_t(m_candidates[p])];
+        index.sorted.push_back({indexKey(m_o.CheckTyp, c.type, c.texts[0].size()), int(p), m_candidates[p]});
+    }
+    for (size_t p = 0; p < index.sorted.size(); p += kPiece)
+        std::sort(index.sorted.begin() + qsizetype(p), index.sorted.begin() + qsizetype(std::min(p + kPiece, index.sorted.size())));
+    index.sortedLengths.reserve(index.sorted.size() * kTexts);
+    for (const Index::Entry &e : index.sorted)
+        index.sortedLengths.insert(index.sortedLengths.end(), &index.lengths[size_t(e.task) * kTexts],
+                                   &index.lengths[size_t(e.task) * kTexts] + kTexts);
 
     const bool firstOnly = m_o.RadioAkcja == 0;
     std::vector<std::vector<SimilarPair>> found(static_cast<size_t>(units));
@@ -194,7 +262,7 @@ SimilarResult SimilarSearch::run(SimilarHost *host, int threads)
     int running = threads;
 
     auto work = [&] {
-        Worker w(*this, lengths);
+        Worker w(*this, index);
         for (int u; (u = next.fetch_add(1)) < units;) {
             if (firstOnly && u > firstHit.load())
                 break;  // the pieces after a hit are never looked at

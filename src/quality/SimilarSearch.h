@@ -10,8 +10,11 @@
 //
 // A candidate is similar to its target when the edit distances of the compared texts (the question,
 // and with "Porównuj pytania i warianty odpowiedzi" the variants W1 … Wn of the target's type) add
-// up to at most Procent. The work is spread over threads; the pairs come out in the order a
-// single walk over the targets and their candidates meets them, whatever the number of threads.
+// up to at most Procent. Lower bounds of those distances (the texts' lengths, the letters and
+// bigrams of the questions, GramProfile.h) rule out most candidates before any distance is
+// computed; the pairs are exactly those of the plain distances. The work is spread over threads;
+// the pairs come out in the order a single walk over the targets and their candidates meets them,
+// whatever the number of threads.
 #include "SearchBank.h"
 #include <QList>
 #include <atomic>
@@ -87,6 +90,7 @@ private:
         int from, to;    // range of m_candidates
     };
     class Worker;
+    struct Index;
 
     int variantCount(int type) const;
 

@@ -1,10 +1,13 @@
 // The bounded edit distance against the plain full-matrix one, on random pairs of texts: the value
-// whenever it is within the ceiling, "over" whenever it is not.
+// whenever it is within the ceiling, "over" whenever it is not. The bigram bound that filters pairs
+// before it: never above the full-matrix distance.
 #include "TestSupport.h"
 #include "quality/BoundedDistance.h"
+#include "quality/GramProfile.h"
 #include <QtTest>
 #include <random>
 
+using pyt::quality::GramProfiles;
 using pyt::quality::TextPattern;
 
 namespace {
@@ -109,6 +112,65 @@ private Q_SLOTS:
         p.assign(u"");
         QCOMPARE(p.distance(u"abc", 3), 3);
         QCOMPARE(p.distance(u"abc", 2), 3);
+    }
+
+    // Random pairs as above: the bound never exceeds the distance, and it often proves more than
+    // the difference of the lengths does.
+    void gramBoundBelowDistance_data() { agreesWithFullMatrix_data(); }
+    void gramBoundBelowDistance()
+    {
+        QFETCH(QString, alphabet);
+        QFETCH(quint32, seed);
+        Random r(seed);
+        std::vector<QString> texts;
+        for (int pair = 0; pair < 600; ++pair) {
+            texts.push_back(r.text(alphabet, r.length() / 2));
+            texts.push_back(r.relative(alphabet, texts.back()));
+        }
+        const GramProfiles profiles(std::vector<QStringView>(texts.begin(), texts.end()));
+        int stronger = 0;
+        for (int a = 0; a + 1 < int(texts.size()); a += 2) {
+            const QString &s = texts[size_t(a)], &t = texts[size_t(a + 1)];
+            const int exact = testsupport::fullMatrixDistance(s, t), bound = profiles.bound(a, a + 1);
+            QVERIFY2(bound <= exact, qPrintable(QStringLiteral("lengths %1, %2: bound %3 above the distance %4")
+                                                    .arg(s.size()).arg(t.size()).arg(bound).arg(exact)));
+            stronger += bound > std::abs(s.size() - t.size());
+        }
+        QVERIFY(stronger > 100);
+    }
+
+    // Texts at the bound's edges: each step at its largest, the shortest texts, Polish letters, a
+    // text whose counters overflow.
+    void gramBoundEdges_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("a substitution inside a text is found, the bound equals the distance")
+            << QStringLiteral("abcdefghij") << QStringLiteral("abcdXfghij") << 1;
+        QTest::newRow("an insertion inside a text is found") << QStringLiteral("abcdefghij") << QStringLiteral("abcdeXfghij") << 1;
+        QTest::newRow("three substitutions apart from each other cost three")
+            << QStringLiteral("abcdefghijklmno") << QStringLiteral("aXcdeXghijkXmno") << 3;
+        QTest::newRow("swapped halves share all bigrams but one, the bound stays low")
+            << QStringLiteral("abcdefghij") << QStringLiteral("fghijabcde") << 1;
+        QTest::newRow("empty texts") << QString() << QString() << 0;
+        QTest::newRow("one letter against none") << QStringLiteral("ą") << QString() << 1;
+        QTest::newRow("two letters against one") << QStringLiteral("ąę") << QStringLiteral("ą") << 1;
+        QTest::newRow("two letters swapped") << QStringLiteral("ąę") << QStringLiteral("ęą") << 1;
+        QTest::newRow("Polish letters against their plain cousins are told apart letter by letter")
+            << QStringLiteral("zażółć gęślą jaźń") << QStringLiteral("zazolc gesla jazn") << 8;
+        QTest::newRow("a counter past 255 gives up the bound")
+            << QStringLiteral("ab").repeated(300) << QStringLiteral("xy").repeated(300) << 0;
+    }
+    void gramBoundEdges()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, bound);
+        const GramProfiles profiles({a, b});
+        QCOMPARE(profiles.bound(0, 1), bound);
+        QCOMPARE(profiles.bound(1, 0), bound);
+        QVERIFY(bound <= testsupport::fullMatrixDistance(a, b));
     }
 };
 

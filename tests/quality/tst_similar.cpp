@@ -20,6 +20,27 @@ SearchBank sameTexts()
     return b;
 }
 
+// Every ordered pair of the bank (RadioCel 2, RadioStartZakres 2) compared with full-matrix
+// distances, in the order of the walk.
+QList<SimilarPair> plainSearch(const SearchBank &bank, const SimilarOptions &o)
+{
+    QList<SimilarPair> plain;
+    for (const TaskTexts &t : bank.tasks) {
+        const int n = o.RadioTekst ? bank.variants.value(t.type) : 1;
+        const int procent = Procent(t, n, o.RadioTekst == 1, o.SpinEdit1);
+        for (const TaskTexts &c : bank.tasks) {
+            if (c.id == t.id || (o.CheckTyp && c.type != t.type))
+                continue;
+            int sum = 0;
+            for (int i = 0; i <= (o.RadioTekst ? n : 0); ++i)
+                sum += testsupport::fullMatrixDistance(t.texts[size_t(i)], c.texts[size_t(i)]);
+            if (sum <= procent)
+                plain.append({t.id, c.id, sum, procent});
+        }
+    }
+    return plain;
+}
+
 const QString x = QStringLiteral("x");
 QString repeat(const QString &s, int n) { return s.repeated(n); }
 
@@ -168,25 +189,64 @@ private Q_SLOTS:
                     o.RadioTekst = tekst;
                     o.CheckTyp = typ;
                     o.SpinEdit1 = percent;
-                    QList<SimilarPair> plain;
-                    for (const TaskTexts &t : bank.tasks) {
-                        const int n = tekst ? bank.variants.value(t.type) : 1;
-                        const int procent = Procent(t, n, tekst == 1, percent);
-                        for (const TaskTexts &c : bank.tasks) {
-                            if (c.id == t.id || (typ && c.type != t.type))
-                                continue;
-                            int sum = 0;
-                            for (int i = 0; i <= (tekst ? n : 0); ++i)
-                                sum += testsupport::fullMatrixDistance(t.texts[size_t(i)], c.texts[size_t(i)]);
-                            if (sum <= procent)
-                                plain.append({t.id, c.id, sum, procent});
-                        }
-                    }
+                    const QList<SimilarPair> plain = plainSearch(bank, o);
                     const SimilarResult r = SimilarSearch(bank, {ids, ids.first()}, o).run();
                     QVERIFY2(r.pairs == plain, qPrintable(QStringLiteral("texts %1, type box %2, %3 %: %4 pairs instead of %5")
                                                               .arg(tekst).arg(typ).arg(percent).arg(r.pairs.size()).arg(plain.size())));
                     QVERIFY(!plain.isEmpty() || percent == 0);
                 }
+    }
+
+    // Pairs at the edges of the filters that spare most distances (the lengths, the questions'
+    // bigrams): the search over a whole bank finds exactly what full-matrix distances find. Tasks 1
+    // and 2 are the pair, twenty tasks of another type make the bank large enough to be filtered.
+    void filterEdgesSameAsPlain_data()
+    {
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<QStringList>("candidate");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("similar");  // task 2 for target 1
+        const QString ten = QStringLiteral("abcdefghij"), w = QStringLiteral("wariant");
+        QTest::newRow("a substitution right at the tolerance is kept") << QStringList{ten} << QStringList{QStringLiteral("abcdXfghij")} << 10 << true;
+        QTest::newRow("a substitution one over the tolerance is not") << QStringList{ten} << QStringList{QStringLiteral("abcdXfghij")} << 9 << false;
+        QTest::newRow("an insertion right at the tolerance is kept") << QStringList{ten} << QStringList{QStringLiteral("abcdeXfghij")} << 10 << true;
+        QTest::newRow("swapped halves share their bigrams yet are far apart")
+            << QStringList{ten} << QStringList{QStringLiteral("fghijabcde")} << 99 << false;
+        QTest::newRow("empty questions are similar at 0 %") << QStringList{QString()} << QStringList{QString()} << 0 << true;
+        QTest::newRow("one letter against another at 99 %") << QStringList{QStringLiteral("ą")} << QStringList{QStringLiteral("ę")} << 99 << false;
+        QTest::newRow("two letters against one at 50 %") << QStringList{QStringLiteral("ąę")} << QStringList{QStringLiteral("ą")} << 50 << true;
+        QTest::newRow("Polish letters without their marks right at the tolerance")
+            << QStringList{QStringLiteral("zażółć gęślą jaźń")} << QStringList{QStringLiteral("zazolc gesla jazn")} << 55 << true;
+        QTest::newRow("Polish letters without their marks one over the tolerance")
+            << QStringList{QStringLiteral("zażółć gęślą jaźń")} << QStringList{QStringLiteral("zazolc gesla jazn")} << 50 << false;
+        QTest::newRow("a long repeated question whose counters overflow")
+            << QStringList{QStringLiteral("ab").repeated(300)} << QStringList{QStringLiteral("ab").repeated(300) + QStringLiteral("ab")} << 1 << true;
+        QTest::newRow("equal questions and variants that use up the tolerance")
+            << QStringList{ten, w, w} << QStringList{ten, w + QStringLiteral("x"), QStringLiteral("wXriant")} << 15 << true;
+        QTest::newRow("equal questions and variants one over the tolerance")
+            << QStringList{ten, w, w} << QStringList{ten, w + QStringLiteral("xy"), QStringLiteral("wXriant")} << 15 << false;
+    }
+    void filterEdgesSameAsPlain()
+    {
+        QFETCH(QStringList, target);
+        QFETCH(QStringList, candidate);
+        QFETCH(int, percent);
+        QFETCH(bool, similar);
+        SearchBank bank;
+        bank.variants = {{1, 2}, {2, 1}};
+        bank.tasks = {task(1, 1, target), task(2, 1, candidate)};
+        for (int id = 3; id <= 22; ++id)
+            bank.tasks.push_back(task(id, 2, {QStringLiteral("zadanie innego typu numer %1").arg(id)}));
+        QList<int> ids;
+        for (const TaskTexts &t : bank.tasks)
+            ids << t.id;
+        SimilarOptions o;
+        o.RadioCel = 2;
+        o.RadioStartZakres = 2;
+        o.SpinEdit1 = percent;
+        const QList<SimilarPair> plain = plainSearch(bank, o);
+        QCOMPARE(pairsText(SimilarSearch(bank, {ids, 1}, o).run().pairs), pairsText(plain));
+        QCOMPARE(pairsText(plain).split(QLatin1Char(' ')).contains(QStringLiteral("1>2")), similar);
     }
 
     // Pieces of the walk go to whichever thread is free; the pairs come out in one order.
