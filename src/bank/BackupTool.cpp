@@ -1,6 +1,7 @@
 #include "BackupTool.h"
 #include "bank/BankDatabase.h"
 #include "platform/Paths.h"
+#include "platform/ScratchNames.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
@@ -8,13 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <unistd.h>
 
 namespace pyt::bank {
@@ -83,36 +82,6 @@ BackupToolCall restoreCall(const QString &backupFile, const QString &database)
 
 namespace {
 
-// A fresh name beside the target for the tool to write to; nothing of that name exists yet.
-QString freshNameBeside(const QString &target)
-{
-    const QFileInfo fi(target);
-    for (int i = 0;; ++i) {
-        const QString name = fi.dir().filePath(QStringLiteral(".%1.%2-%3.tmp")
-                                                   .arg(fi.fileName())
-                                                   .arg(QCoreApplication::applicationPid())
-                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (!QFileInfo::exists(name) || i > 100)
-            return name;
-    }
-}
-
-// Scratch files of this target left by a program that ended during a run (killed, crashed): the
-// process named in the scratch name is gone.
-void removeStaleScratch(const QString &target)
-{
-    const QFileInfo fi(target);
-    const QString prefix = QLatin1Char('.') + fi.fileName() + QLatin1Char('.');
-    const QStringList names = fi.dir().entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString rest = name.mid(prefix.size());
-        bool ok = false;
-        const qint64 pid = rest.left(rest.indexOf(QLatin1Char('-'))).toLongLong(&ok);
-        if (ok && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            QFile::remove(fi.dir().filePath(name));
-    }
-}
-
 // The tool's own words on why it failed: its error lines (or its last line), on one line.
 QString toolReason(const QString &output)
 {
@@ -147,8 +116,8 @@ bool runBackupTool(const BackupToolCall &call, QString *error)
     BackupToolCall run = call;
     QString scratch;
     if (!call.output.isEmpty()) {
-        removeStaleScratch(call.output);
-        scratch = freshNameBeside(call.output);
+        removeStaleScratch(call.output, QStringLiteral("tmp"));
+        scratch = scratchNameBeside(call.output, QStringLiteral("tmp"));
         const qsizetype at = run.arguments.lastIndexOf(call.output);
         if (at < 0)
             return fail(QStringLiteral("Błędne wywołanie programu gbak."));

@@ -6,11 +6,11 @@
 #include "bank/Schema.h"
 #include "fb/ForcedWrites.h"
 #include "platform/Prompter.h"
+#include "platform/ScratchNames.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 namespace pyt::import {
 
@@ -160,16 +160,14 @@ private:
     int m_pictureId = 0;  // ID_BMP
 };
 
-// A free name beside the target for the bank being built.
+// A free name beside the target for the bank being built; what a killed import left goes first.
 QString temporaryName(const QString &target)
 {
-    const QFileInfo fi(target);
-    QTemporaryFile reserve(fi.absoluteDir().filePath(QStringLiteral(".") + fi.fileName() + QStringLiteral(".XXXXXX.import")));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        throw UserError(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(fi.absoluteFilePath()), reserve.errorString()));
-    const QString name = reserve.fileName();
-    reserve.close();
+    removeStaleScratch(target, QStringLiteral("import"));
+    const QString name = scratchNameBeside(target, QStringLiteral("import"));
+    QFile reserve(name);
+    if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw UserError(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()), reserve.errorString()));
     return name;
 }
 

@@ -1,5 +1,6 @@
 // GenerujTest: the checks of step 6 and the files of one generation.
 #include "TestWriter.h"
+#include <sys/stat.h>
 #include "TestDocuments.h"
 #include "VersionsInternal.h"
 #include "fb/Firebird.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace pyt::testbuild {
 
@@ -24,6 +26,18 @@ QString writermsg::missingSecond(const QString &file)
 QString writermsg::overwrite(const QString &file)
 {
     return QStringLiteral("Plik o nazwie %1 jest na dysku. Zastąpić nowym?").arg(file);
+}
+
+namespace {
+
+// The file a name stands for (its inode): a file written anew through a scratch file and a rename
+// is another file; 0 when there is none.
+quint64 fileIdentity(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
 }
 
 bool isOwnDocument(const QString &fileName, const QString &name)
@@ -135,19 +149,25 @@ void TestWriter::checkFrontFiles(const print::UstawieniaWydruku &s) const
         throw UserError(writermsg::missingSecond(second));
 }
 
-void TestWriter::removeOldFiles(const QString &folder, const QString &name, bool files) const
+QHash<QString, quint64> TestWriter::ownFiles(const QString &folder, const QString &name, bool files) const
 {
-    auto sweep = [](const QString &dir, const std::function<bool(const QString &)> &own) {
-        const QDir d(dir);
-        if (!d.exists())
-            return;
-        for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Hidden))
+    QHash<QString, quint64> found;
+    auto collect = [&found](const QString &dir, const std::function<bool(const QString &)> &own) {
+        for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
             if (own(f.fileName()))
-                QFile::remove(f.filePath());
+                found.insert(f.filePath(), fileIdentity(f.filePath()));
     };
     if (files)
-        sweep(folder + QStringLiteral("/RTF"), [&name](const QString &f) { return isOwnDocument(f, name); });
-    sweep(folder + QStringLiteral("/schemat_old"), [&name](const QString &f) { return isOwnOldKey(f, name); });
+        collect(folder + QStringLiteral("/RTF"), [&name](const QString &f) { return isOwnDocument(f, name); });
+    collect(folder + QStringLiteral("/schemat_old"), [&name](const QString &f) { return isOwnOldKey(f, name); });
+    return found;
+}
+
+void TestWriter::removeUnreplaced(const QHash<QString, quint64> &before) const
+{
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (fileIdentity(it.key()) == it.value())
+            QFile::remove(it.key());
 }
 
 bool TestWriter::GenerujTest(bool files)
@@ -211,8 +231,11 @@ bool TestWriter::writeFiles(bool files, const QString &path, const print::Ustawi
     const ScopeGuard progress([this] { m_host->closeProgress(); });
 
     const bool mixed = m_test.versions().CzyPomieszanoOdpowiedzi();
+    // The previous run's files stay until this run has written its own, so a run that is killed
+    // leaves each file either as it was or whole and new; those this run did not write go at the end.
+    QHash<QString, quint64> previous;
     if (!options.TrybSpecjalny) {                                         // 15
-        removeOldFiles(folder, name, files);
+        previous = ownFiles(folder, name, files);
         if (files && !QDir().mkpath(folder + QStringLiteral("/RTF")))
             throw UserError(QString::fromUtf8(writermsg::kFolderError) + folder + QStringLiteral("/RTF"));
         KeyFileWriter writer(m_test, m_transaction, m_lists);
@@ -247,6 +270,7 @@ bool TestWriter::writeFiles(bool files, const QString &path, const print::Ustawi
         if (!going)
             return false;
     }
+    removeUnreplaced(previous);
     m_host->closeProgress();                                              // 17
     m_host->testWritten(m_dialogs.save.fileName.isEmpty() ? path : m_dialogs.save.fileName);
     m_test.setTestZapisany(true);

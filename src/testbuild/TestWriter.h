@@ -11,6 +11,7 @@
 #include "KeyFiles.h"
 #include "TestFileCommands.h"
 #include "TestWriterHost.h"
+#include <QHash>
 #include <QDate>
 
 namespace pyt::testbuild {
@@ -81,7 +82,10 @@ private:
     void checks(bool files, std::optional<print::UstawieniaWydruku> &schema);
     bool answerOrdersAgainstBank();
     void checkFrontFiles(const print::UstawieniaWydruku &s) const;
-    void removeOldFiles(const QString &folder, const QString &name, bool files) const;
+    // The test's own documents and old-style key files now in the folder, each with its file's identity.
+    QHash<QString, quint64> ownFiles(const QString &folder, const QString &name, bool files) const;
+    // Removes those of them that were not written anew since.
+    void removeUnreplaced(const QHash<QString, quint64> &before) const;
     bool writeFiles(bool files, const QString &path, const print::UstawieniaWydruku *schema);
 
     CurrentTest &m_test;

@@ -2,7 +2,10 @@
 #include "TestSupport.h"
 #include "platform/Ansi.h"
 #include "platform/Prompter.h"
+#include "platform/ScratchNames.h"
 #include "platform/SettingsStore.h"
+#include <QProcess>
+#include <unistd.h>
 
 class TstPlatform : public QObject {
     Q_OBJECT
@@ -53,6 +56,39 @@ private Q_SLOTS:
         const QByteArray ini = f.readAll();
         QVERIFY2(ini.contains("[PytalnikMini4]") && ini.contains("[Pytalnik4]"), ini.constData());
         QVERIFY(S::fileName().contains("Quelvorn"));
+    }
+
+    // Only what a dead process left beside this target, of this kind, is taken away.
+    void staleScratch()
+    {
+        QTemporaryDir dir;
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const QString dead = QString::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        const QString alive = QString::number(QCoreApplication::applicationPid() == 1 ? 1 : getppid());
+        const QString target = dir.filePath(QStringLiteral("Baza ą.FDB"));
+        const QStringList names{
+            QStringLiteral(".Baza ą.FDB.%1-0badf00d.import").arg(dead),    // gone
+            QStringLiteral(".Baza ą.FDB.%1-0badf00d.import").arg(alive),   // still writing
+            QStringLiteral(".Baza ą.FDB.%1-0badf00d.tmp").arg(dead),       // another kind
+            QStringLiteral(".Inna.FDB.%1-0badf00d.import").arg(dead),      // another target
+            QStringLiteral(".Baza ą.FDB.import"),                          // no process named
+        };
+        for (const QString &n : names) {
+            QFile f(dir.filePath(n));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        pyt::removeStaleScratch(target, QStringLiteral("import"));
+        QStringList left = names.mid(1);
+        left.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+
+        const QString fresh = pyt::scratchNameBeside(target, QStringLiteral("import"));
+        QVERIFY(!QFileInfo::exists(fresh));
+        QCOMPARE(QFileInfo(fresh).absolutePath(), QFileInfo(target).absolutePath());
+        QVERIFY(QFileInfo(fresh).fileName().startsWith(QStringLiteral(".Baza ą.FDB.%1-").arg(QCoreApplication::applicationPid())));
     }
 };
 
