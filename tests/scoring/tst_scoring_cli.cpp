@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "bank/BankDatabase.h"
 #include "bank/BankSession.h"
-#include "bank/RawFile.h"
 #include "fb/Firebird.h"
 #include "import/StatFile.h"
 #include <QDir>
@@ -41,10 +40,6 @@ private Q_SLOTS:
         m_bank = path(QStringLiteral("klasa.fdb"));
         const auto r = runCli({QStringLiteral("demo-bank"), m_bank, QStringLiteral("--tasks"), QStringLiteral("30")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        pyt::bank::BankDatabase db;
-        db.connect(m_bank, pyt::bank::BankSession{});
-        QVERIFY(pyt::rawfile::LoadRawFile(db, "SCHEMAT", testsupport::binDir() + "/SCHEMAT.RAW") > 0);
-        db.disconnect();
     }
 
     void scoreImportAndSeeTheAverages()
