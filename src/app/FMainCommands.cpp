@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/MainRules.h"
 #include "quality/FKlony.h"
+#include "scoring/FOcena.h"
 #include "import/FCzytaj.h"
 #include "app/MainWindowParts.h"
 #include "app/RequestChannel.h"
@@ -397,6 +398,7 @@ bool TFrmMain::ZamknijOkna()
         // similar tasks): none of them may outlive the bank it works on.
         QList<QPointer<QWidget>> windows = m_windows;
         windows << QPointer<QWidget>(TFrmCzytaj::current()) << QPointer<QWidget>(TFrmKlony::current());
+        windows << QPointer<QWidget>(pyt::scoring::TFrmOcena::current());
         for (const QPointer<QWidget> &w : windows)
             if (w)
                 w->close();

@@ -8,6 +8,7 @@
 #include "app/WindowPlaces.h"
 #include "platform/Prompter.h"
 #include "print/FSchemat.h"
+#include "scoring/FOcena.h"
 #include "selection/FBazSel.h"
 #include <QApplication>
 #include <QLabel>
@@ -117,6 +118,8 @@ void TFrmMain::createActions()
     cm_Przygotowanie = item(Test1, "cm_Przygotowanie", QStringLiteral("&Otwórz test"));
     Nowytest1 = item(Test1, "Nowytest1", QStringLiteral("&Nowy test"));
     cm_SchematD = item(Test1, "cm_SchematD", QStringLiteral("&Schemat wydruku"));
+    connect(item(Test1, "cm_Ocena", QStringLiteral("Ocena &testu")), &QAction::triggered, this,
+            [this] { pyt::scoring::TFrmOcena::open(m_data, this); });
 
     Edycjalist1 = MainMenu1->addMenu(QStringLiteral("Edycja &list"));
     Edycjalist1->setObjectName(QStringLiteral("Edycjalist1"));

@@ -4,6 +4,7 @@
 #include "FPostep.h"
 #include "TestGridModel.h"
 #include "bank/FData.h"
+#include "scoring/FOcena.h"
 #include "selection/KryteriaSprawdzone.h"
 #include <QActionGroup>
 #include <QApplication>
@@ -181,6 +182,12 @@ void TFrmBTest::build()
     ToolSpellTest = tool("ToolSpellTest", QStringLiteral("Pisownia"), QStringLiteral("Sprawdź pisownię"));
     ToolSpellTest->setVisible(false);
     ToolButOdstepy = tool("ToolButOdstepy", QStringLiteral("Odstępy"), QStringLiteral("Usuń zbędne linie i spacje"));
+    // Scoring the written test: the window starts with the test's complete key file.
+    connect(tool("ToolButOcena", QStringLiteral("Ocena"), QStringLiteral("Ocena testu")), &QAction::triggered, this, [this] {
+        auto *w = pyt::scoring::TFrmOcena::open(&m_data, parentWidget());
+        if (!w->key() && OstatniPlikTestu().endsWith(QStringLiteral(".Schemat_testu"), Qt::CaseInsensitive))
+            w->openKeyFile(OstatniPlikTestu());
+    });
 
     Label5 = new QLabel(QStringLiteral("Liczba już wybranych zadań:  "), this);
     LabelPobrane = new QLabel(QStringLiteral("0"), this);
