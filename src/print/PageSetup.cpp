@@ -123,4 +123,25 @@ void UstawStroneWord(rtf::Document &doc, const UstawieniaWydruku &s, bool author
         DwieWejsciowki(doc);
 }
 
+
+rtf::PageSetup plainPageOf(const UstawieniaWydruku &s)
+{
+    rtf::PageSetup p;
+    p.paperWidth = cmToTwips(21.0);
+    p.paperHeight = cmToTwips(29.7);
+    p.marginTop = mmToTwips(s.TMARG);
+    p.marginBottom = mmToTwips(s.BMARG);
+    p.marginLeft = mmToTwips(s.LMARG);
+    p.marginRight = mmToTwips(s.RMARG);
+    return p;
+}
+
+void applyPageSetup(rtf::Document &doc, const UstawieniaWydruku &s, bool authorVersion, bool wejsciowkiA5)
+{
+    if (s.AUTOWORD)
+        UstawStroneWord(doc, s, authorVersion, wejsciowkiA5);
+    else
+        doc.setPageSetup(plainPageOf(s));
+}
+
 }  // namespace pyt::print

@@ -39,4 +39,11 @@ void DwieWejsciowki(rtf::Document &doc);
 // UstawStroneWord: everything above as the schema asks, for a document about to be saved.
 void UstawStroneWord(rtf::Document &doc, const UstawieniaWydruku &s, bool authorVersion, bool wejsciowkiA5);
 
+// The page of a document whose schema leaves the page setup alone: A4 portrait in one column with
+// the schema's margins, so that no word processor falls back on its locale's paper (Letter).
+rtf::PageSetup plainPageOf(const UstawieniaWydruku &s);
+// The page setup of a test document about to be saved: UstawStroneWord when the schema applies its
+// page setup (AUTOWORD), else the plain page.
+void applyPageSetup(rtf::Document &doc, const UstawieniaWydruku &s, bool authorVersion, bool wejsciowkiA5);
+
 }  // namespace pyt::print

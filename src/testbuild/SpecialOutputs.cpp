@@ -198,8 +198,7 @@ bool WszystkieDoRTF(TransactionSource transaction, const AllTasksRequest &reques
             }
         host.documentDone();
     }
-    if (request.settings.AUTOWORD)
-        print::UstawStroneWord(doc, request.settings, false, false);
+    print::applyPageSetup(doc, request.settings, false, false);
     const QByteArray bytes = rtf::write(doc);
     if (!saveWhole(path, bytes))
         throw UserError(filemsg::saveFailed(path));

@@ -396,8 +396,7 @@ std::optional<rtf::Document> TestDocuments::build(int j, bool author)
 bool TestDocuments::save(const rtf::Document &doc, const QString &path, bool author)
 {
     rtf::Document out = doc;
-    if (m_settings.AUTOWORD)
-        print::UstawStroneWord(out, m_settings, author, m_options.WejsciowkiA5);
+    print::applyPageSetup(out, m_settings, author, m_options.WejsciowkiA5);
     const QByteArray bytes = rtf::write(out);
     if (!saveWhole(path, bytes))
         throw UserError(filemsg::saveFailed(path));

@@ -315,7 +315,8 @@ void TstPageSetup::libreOffice_data()
     QTest::newRow("empty first column, 2 columns") << false << true << 2 << false << true << "teacher" << 6 << 842.0 << 595.0;
     QTest::newRow("empty first column, 1 column") << false << false << 1 << false << false << "teacher" << 6 << 595.0 << 842.0;
     QTest::newRow("entry cards, five short tasks") << false << true << 2 << false << false << "cards" << 5 << 842.0 << 595.0;
-    QTest::newRow("no automatic page setup") << false << true << 2 << false << true << "plain" << 4 << 0.0 << 0.0;
+    // A schema that leaves the page alone still gets A4 and its own margins, in one column.
+    QTest::newRow("no automatic page setup: A4 portrait") << false << true << 2 << false << true << "plain" << 4 << 595.0 << 842.0;
 }
 
 void TstPageSetup::libreOffice()
@@ -337,16 +338,19 @@ void TstPageSetup::libreOffice()
     if (shortTasks && !cards)
         mode = QStringLiteral("pupil");
     Document d = testDocument(s, tasks, !shortTasks, teacher);
-    if (mode == QLatin1String("plain"))
+    const bool plain = mode == QLatin1String("plain");
+    if (plain) {
         s.AUTOWORD = 0;
+        s.LMARG = 40;
+        columns = 1;
+    }
     const QString own = expectedText(d);
-    if (s.AUTOWORD)
-        UstawStroneWord(d, s, teacher, cards);
+    applyPageSetup(d, s, teacher, cards);
     const QByteArray bytes = rtf::write(d);
-    if (!s.AUTOWORD) {
-        for (const char *k : {"\\paperw", "\\margl", "\\cols", "\\landscape", "\\keep", "\\column", "\\page"})
+    if (plain) {
+        QVERIFY(bytes.contains("\\paperw11907\\paperh16840\\margl2268"));
+        for (const char *k : {"\\cols", "\\landscape", "\\keep", "\\column", "\\page"})
             QVERIFY2(!bytes.contains(k), k);
-        return;
     }
 
     QTemporaryDir dir;
@@ -371,6 +375,12 @@ void TstPageSetup::libreOffice()
             for (const Word &b : l.words)
                 crossing = crossing || (a.page == b.page && qAbs(a.yMin - b.yMin) < 1 && a.xMax < mid && b.xMin > mid);
         QVERIFY(crossing);
+    }
+    if (plain) {
+        double left = l.width;
+        for (const Word &w : l.words)
+            left = qMin(left, w.xMin);
+        QVERIFY2(qAbs(left - 40 * 72 / 25.4) < 3, qPrintable(QString::number(left)));  // the schema's 40 mm
     }
     if (mode == QLatin1String("pupil")) {
         const int split = splitTasks(l, tasks, columns == 2);

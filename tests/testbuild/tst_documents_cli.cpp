@@ -6,6 +6,9 @@
 #include "rtf/Reader.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +65,70 @@ private Q_SLOTS:
         QCOMPARE(again.code, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Pliki testu już istnieją i nie zostaną zastąpione")), qPrintable(again.err));
         QCOMPARE(QFileInfo(written[0]).size(), 5);
+    }
+
+    // The schemas every new bank gets lay out their own page: LibreOffice prints their documents on
+    // the schema's paper, in its columns (never on the locale's Letter paper in one column).
+    void shippedSchemasLayOutTheirPages()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!soffice.isEmpty() && !pdfinfo.isEmpty() && !pdftotext.isEmpty(), "LibreOffice or poppler-utils missing: run scripts/deps.sh");
+        struct Case {
+            QString schema, file;
+            double width, height;
+            int columns;
+        };
+        const QList<Case> cases{{QStringLiteral("Zwykły A4"), QStringLiteral("Zwykly"), 595, 842, 1},
+                                {QStringLiteral("Dwie kolumny A4"), QStringLiteral("Dwie"), 595, 842, 2},
+                                {QStringLiteral("Duży druk"), QStringLiteral("Duzy"), 595, 842, 1},
+                                {QStringLiteral("Kartkówka A5 ze schematami"), QStringLiteral("A5"), 420, 595, 1}};
+        QDir().mkpath(path(QStringLiteral("s")));
+        QStringList pupils;
+        for (const Case &c : cases) {
+            const auto r = runCli({QStringLiteral("documents"), m_bank, QStringLiteral("--ids"),
+                                   QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20"), QStringLiteral("--schema"),
+                                   c.schema, path(QStringLiteral("s/")) + c.file + QStringLiteral(".TXT")});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            pupils << path(QStringLiteral("s/RTF/")) + c.file + QStringLiteral("_1.RTF");
+            QVERIFY(QFile::exists(pupils.last()));
+        }
+        QProcess lo;
+        lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("profile")),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                      QStringLiteral("--outdir"), path(QStringLiteral("pdf"))} + pupils);
+        QVERIFY(lo.waitForFinished(300000) && lo.exitCode() == 0);
+        for (const Case &c : cases) {
+            const QString pdf = path(QStringLiteral("pdf/")) + c.file + QStringLiteral("_1.pdf");
+            QProcess info;
+            info.start(pdfinfo, {pdf});
+            QVERIFY(info.waitForFinished(60000));
+            const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                                  .match(QString::fromUtf8(info.readAllStandardOutput()));
+            QVERIFY2(size.hasMatch(), qPrintable(c.schema));
+            const double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
+            QVERIFY2(qAbs(width - c.width) <= 1 && qAbs(height - c.height) <= 1,
+                     qPrintable(QStringLiteral("%1: %2 × %3").arg(c.schema).arg(width).arg(height)));
+            // Two columns: no word of the first page crosses the middle, and some lie right of it.
+            // One column: lines of the first page run across the middle.
+            QProcess bbox;
+            bbox.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                   QStringLiteral("1"), pdf, QStringLiteral("-")});
+            QVERIFY(bbox.waitForFinished(60000));
+            static const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\""));
+            int crossing = 0, right = 0;
+            for (auto it = wordRe.globalMatch(QString::fromUtf8(bbox.readAllStandardOutput())); it.hasNext();) {
+                const auto m = it.next();
+                const double x0 = m.captured(1).toDouble(), x1 = m.captured(2).toDouble();
+                crossing += x0 < width / 2 && x1 > width / 2 ? 1 : 0;
+                right += x0 > width / 2 ? 1 : 0;
+            }
+            if (c.columns == 2)
+                QVERIFY2(crossing == 0 && right > 0, qPrintable(QStringLiteral("%1: %2 across, %3 right").arg(c.schema).arg(crossing).arg(right)));
+            else
+                QVERIFY2(crossing > 0, qPrintable(c.schema));
+        }
     }
 
     void plainKeysAndCards()
