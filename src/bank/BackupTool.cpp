@@ -148,6 +148,9 @@ bool runBackupTool(const BackupToolCall &call, QString *error)
     if (p.exitStatus() != QProcess::NormalExit)
         return fail(QStringLiteral("Program gbak został przerwany. %1").arg(toolReason(out)).trimmed());
     if (p.exitCode() != 0) {
+        // gbak asks for the next volume when the one it writes has no room left.
+        if (!call.output.isEmpty() && out.contains(QLatin1String("Done with volume")))
+            return fail(QStringLiteral("Zabrakło miejsca na dysku przy zapisie pliku:\n%1").arg(QDir::toNativeSeparators(call.output)));
         const QString reason = toolReason(out);
         return fail(reason.isEmpty() ? QStringLiteral("Program gbak zakończył pracę z błędem (kod %1).").arg(p.exitCode())
                                      : reason);

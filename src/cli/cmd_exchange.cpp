@@ -11,6 +11,7 @@
 #include "fb/Firebird.h"
 #include "platform/Prompter.h"
 #include "platform/SaveWhole.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,7 +70,7 @@ int runExport(QStringList args, Format format, const QString &name)
         WriteNotes notes;
         const QByteArray bytes = format == Format::MoodleXml ? writeMoodleXml(items) : writeGift(items, &notes);
         if (!saveWhole(args[1], bytes))
-            throw UserError(QStringLiteral("Błąd zapisu pliku"));
+            throw UserError(QStringLiteral("Błąd zapisu pliku\n") + QDir::toNativeSeparators(args[1]));
         if (!notes.picturesLeft.isEmpty()) {
             QStringList n;
             for (int id : notes.picturesLeft)

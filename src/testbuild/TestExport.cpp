@@ -4,6 +4,7 @@
 #include "fb/Firebird.h"
 #include "platform/Prompter.h"
 #include "rtf/Reader.h"
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -291,7 +292,7 @@ bool writeExportFile(const QString &path, const QStringList &lines)
 
 ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)
 {
-    ExportOutcome o{buildExport(tr, ids, keys, format), false};
+    ExportOutcome o{buildExport(tr, ids, keys, format), false, path};
     o.saved = o.result.complete && writeExportFile(path, o.result.lines);
     return o;
 }
@@ -303,7 +304,7 @@ void showExportMessages(const ExportOutcome &o, ExportFormat format)
     if (!r.complete)
         p.error(QString::fromUtf8(exportmsg::kDatabaseError));
     else if (!o.saved)
-        p.error(QString::fromUtf8(exportmsg::kWriteFailed));
+        p.error(QString::fromUtf8(exportmsg::kWriteFailed) + QLatin1Char('\n') + QDir::toNativeSeparators(o.path));
     if (format == ExportFormat::Aiken && r.multi)
         p.notice(QString::fromUtf8(exportmsg::kMultiLine));
     if (format == ExportFormat::Quizizz && r.semi)

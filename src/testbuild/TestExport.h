@@ -69,6 +69,7 @@ QStringList plainLines(const QVariant &richText);
 struct ExportOutcome {
     ExportResult result;
     bool saved = false;
+    QString path;   // the file written, named when it could not be
 };
 ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format,
                           const QString &path);

@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("task missing after a multi-line text") << QList<int>{9002, 123456} << QStringLiteral("old.txt")
                                                               << QStringList{db, QString::fromUtf8(exportmsg::kMultiLine)};
         QTest::newRow("no such folder") << QList<int>{9001} << QStringLiteral("nie/ma/folderu.txt")
-                                        << QStringList{QString::fromUtf8(exportmsg::kWriteFailed)};
+                                        << QStringList{QString::fromUtf8(exportmsg::kWriteFailed) + QLatin1Char('\n') + path(QStringLiteral("nie/ma/folderu.txt"))};
     }
 
     void failuresLeaveTheFile()
