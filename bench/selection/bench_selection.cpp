@@ -1,7 +1,8 @@
 // The selection window on a large bank, driven offscreen through its controls: from the click on
 // "Zastosuj kryteria" to the end of the apply (statement, lists, count, waiting window closed),
 // against the same statement run alone with every row fetched; the statement alone without and
-// with the index HISTORIA (NR_ZADANIA, DATA); the nine range summaries of the whole bank.
+// with the index HISTORIA (NR_ZADANIA, DATA); the nine range summaries of the whole bank, each beside
+// the plain statement that fetches every task's value and takes the first and the last.
 //
 //   pytalnik-cli demo-bank /tmp/big.FDB --tasks 50000 --history 10
 //   bench_selection /tmp/big.FDB [runs]        (the bank loses and regains the index)
@@ -75,6 +76,53 @@ bool hasIndex(BankDatabase &db)
 {
     return !db.firstColumn(QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES where RDB$INDEX_NAME = 'HISTORIA_ZADANIE_DATA'"))
                 .isEmpty();
+}
+
+// The summaries of the whole bank as plain statements: every task's value (every latest entry), in
+// order, the first and the last value that is not empty taken.
+QString plainSummary(SummaryOp op)
+{
+    auto avg = [](const char *c) {
+        return QStringLiteral("select AVG(h.%1) SRED from historia h group by h.nr_zadania ORDER BY AVG(h.%1)").arg(QLatin1String(c));
+    };
+    auto latest = [](const char *c) {
+        return QStringLiteral("select L.%1 from historia L where L.DATA = (select max(d.DATA) from HISTORIA d "
+                              "where d.NR_ZADANIA = L.NR_ZADANIA) order by L.%1")
+            .arg(QLatin1String(c));
+    };
+    switch (op) {
+    case SummaryOp::ZakresDatUtworzenia: return QStringLiteral("select min(X.data) Mn, max(X.data) Mx from zadania X");
+    case SummaryOp::ZakresUzyc:
+        return QStringLiteral("select count(h.ID) as ile from zadania X left join historia h on (X.id = h.NR_zadania) "
+                              "group by h.nr_zadania ORDER BY ILE ASC");
+    case SummaryOp::ZakresDatUzycia: return QStringLiteral("select max(h.data) Mx from historia h group by h.nr_zadania ORDER BY Mx ASC");
+    case SummaryOp::ZakresLatwosciSrednio: return avg("latwosc");
+    case SummaryOp::ZakresLatwosciOstatnio: return latest("latwosc");
+    case SummaryOp::ZakresMocySrednio: return avg("moc");
+    case SummaryOp::ZakresMocyOstatnio: return latest("moc");
+    case SummaryOp::ZakresOpuszczenSrednio: return avg("OPUSZCZENIA");
+    case SummaryOp::ZakresOpuszczenOstatnio: return latest("OPUSZCZENIA");
+    }
+    return {};
+}
+
+std::pair<QVariant, QVariant> runPlain(BankDatabase &db, SummaryOp op)
+{
+    fb::Statement st(db.transaction(), plainSummary(op));
+    st.execute();
+    QVariant lower, upper;
+    if (op == SummaryOp::ZakresDatUtworzenia) {
+        st.next();
+        return {st.value(0), st.value(1)};
+    }
+    while (st.next()) {
+        if (st.isNull(0))
+            continue;
+        if (lower.isNull())
+            lower = st.value(0);
+        upper = st.value(0);
+    }
+    return {lower, upper};
 }
 
 // Applies the criteria set in the window runs times; the statement, then alone without and with
@@ -155,13 +203,25 @@ int main(int argc, char **argv)
     measure("power by average 0,2-0,8, last use in 2023", w, data, runs);
 
     w->ToolButton4->click();
-    std::printf("summaries of the whole bank:\n");
+    std::printf("summaries of the whole bank (median of %d runs; the plain statement beside it):\n", runs);
     ModuleSelection sel(data);
     for (int op = int(SummaryOp::ZakresDatUtworzenia); op <= int(SummaryOp::ZakresOpuszczenOstatnio); ++op) {
-        QElapsedTimer t;
-        t.start();
-        const RangeSummary r = runSummary(sel, SummaryOp(op), false);
-        std::printf("  %-24s %5lld ms  %s\n", qPrintable(summaryName(SummaryOp(op))), t.elapsed(), qPrintable(r.balloonText));
+        QList<qint64> now, plain;
+        RangeSummary r;
+        std::pair<QVariant, QVariant> p;
+        for (int k = 0; k < runs; ++k) {
+            QElapsedTimer t;
+            t.start();
+            r = runSummary(sel, SummaryOp(op), false);
+            now << t.elapsed();
+            t.start();
+            p = runPlain(db, SummaryOp(op));
+            plain << t.elapsed();
+        }
+        const bool same = r.balloonText == summaryResult(SummaryOp(op), p.first, p.second, false).balloonText;
+        std::printf("  %-24s %5.0f ms, plain %5.0f ms (%.2f)  %s%s\n", qPrintable(summaryName(SummaryOp(op))), median(now),
+                    median(plain), median(plain) > 0 ? median(now) / median(plain) : 0.0, qPrintable(r.balloonText),
+                    same ? "" : "  DIFFERENT from the plain statement");
     }
     w->close();
     data.ZamknijBazy();

@@ -20,29 +20,35 @@ struct Def {
     QStringList after;
 };
 
+// Each statement gives one row, the smallest and the largest value: the per-task values (counts,
+// averages, latest dates) are reduced by the engine instead of being fetched task by task.
 const std::vector<Def> &defs()
 {
     auto L = [](const char *s) { return QString::fromLatin1(s); };
     auto avg = [&](SummaryOp op, const char *name, const char *column) {
-        return Def{op, name, {L("select AVG(h.") + L(column) + L(") SRED"), L("from historia h")}, L("where h.nr_zadania in("),
-                   {L("group by h.nr_zadania"), L("ORDER BY AVG(h.") + L(column) + L(")")}};
+        return Def{op, name, {L("select min(t.SRED) Mn, max(t.SRED) Mx from (select AVG(h.") + L(column) + L(") SRED"), L("from historia h")},
+                   L("where h.nr_zadania in("), {L("group by h.nr_zadania) t")}};
     };
+    // The entries on their task's latest date (ties all count): each task's latest date from the
+    // first entry of the descending index over (task, date), then that date's entries by the same
+    // index, instead of every entry of the history held against its task's latest date.
     auto latest = [&](SummaryOp op, const char *name, const char *alias, const char *column) {
-        const QString a = L(alias);
+        const QString a = L(alias), c = a + L(".") + L(column);
         return Def{op, name,
-                   {L("select ") + a + L(".") + L(column) + L(" from historia ") + a,
-                    L("where ") + a + L(".DATA = (select max(d.DATA) from HISTORIA d"),
-                    L("where d.NR_ZADANIA = ") + a + L(".NR_ZADANIA)")},
-                   L("and ") + a + L(".NR_ZADANIA in("), {L("order by ") + a + L(".") + L(column)}};
+                   {L("select min(") + c + L(") Mn, max(") + c + L(") Mx from (select X.ID, (select first 1 d.DATA from HISTORIA d"),
+                    L("where d.NR_ZADANIA = X.ID order by d.NR_ZADANIA desc, d.DATA desc) LAST from zadania X")},
+                   L("where X.id in("),
+                   {L(") t join historia ") + a + L(" on ") + a + L(".NR_ZADANIA = t.ID and ") + a + L(".DATA = t.LAST")}};
     };
     static const std::vector<Def> d{
         {SummaryOp::ZakresDatUtworzenia, "ZakresDatUtworzenia", {L("select min(X.data) Mn, max(X.data) Mx from zadania X")},
          L("where X.id in("), {}},
         {SummaryOp::ZakresUzyc, "ZakresUzyc",
-         {L("select count(h.ID) as ile from zadania X"), L(" left join historia h on (X.id = h.NR_zadania)")},
-         L("where X.id in("), {L(" group by h.nr_zadania"), L("ORDER BY ILE ASC")}},
-        {SummaryOp::ZakresDatUzycia, "ZakresDatUzycia", {L("select max(h.data) Mx from historia h")},
-         L("where h.nr_zadania in("), {L(" group by h.nr_zadania"), L("ORDER BY Mx ASC")}},
+         {L("select min(t.ILE) Mn, max(t.ILE) Mx from (select count(h.ID) as ile from zadania X"),
+          L(" left join historia h on (X.id = h.NR_zadania)")},
+         L("where X.id in("), {L(" group by h.nr_zadania) t")}},
+        {SummaryOp::ZakresDatUzycia, "ZakresDatUzycia", {L("select min(t.Mx) Mn, max(t.Mx) Mx from (select max(h.data) Mx from historia h")},
+         L("where h.nr_zadania in("), {L(" group by h.nr_zadania) t")}},
         avg(SummaryOp::ZakresLatwosciSrednio, "ZakresLatwosciSrednio", "latwosc"),
         latest(SummaryOp::ZakresLatwosciOstatnio, "ZakresLatwosciOstatnio", "L", "latwosc"),
         avg(SummaryOp::ZakresMocySrednio, "ZakresMocySrednio", "moc"),
@@ -123,10 +129,8 @@ QStringList summaryStatement(SummaryOp op, const QStringList &taskStatement, boo
 {
     const Def &d = def(op);
     QStringList lines = d.before;
-    if (selectionCurrent && !conditionText(taskStatement).isEmpty()) {
-        lines = ZmienSQL(lines + QStringList{d.opening}, taskStatement);
-        lines << QStringLiteral(")");
-    }
+    if (selectionCurrent && !conditionText(taskStatement).isEmpty())
+        lines << ZmienSQL({d.opening}, taskStatement) << QStringLiteral(")");
     return lines + d.after;
 }
 
@@ -189,21 +193,9 @@ RangeSummary runSummary(SelectionData &data, SummaryOp op, bool selectionCurrent
     const ScopeGuard closed([&] { ZamknijQueryTMP(q); });
     QVariant lower, upper;
     q.open();
-    if (op == SummaryOp::ZakresDatUtworzenia) {
-        if (q.first()) {
-            lower = q.value(0);
-            upper = q.value(1);
-        }
-    } else {
-        // Empty values sort first: the lower value is the first one that is not empty.
-        for (bool more = q.first(); more; more = q.next()) {
-            const QVariant v = q.value(0);
-            if (v.isNull())
-                continue;
-            if (lower.isNull())
-                lower = v;
-            upper = v;
-        }
+    if (q.first()) {
+        lower = q.value(0);
+        upper = q.value(1);
     }
     return summaryResult(op, lower, upper, selectionCurrent);
 }

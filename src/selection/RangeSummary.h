@@ -42,8 +42,8 @@ QStringList summaryStatement(SummaryOp op, const QStringList &taskStatement, boo
 // Numbers, hints and balloon from the two values found.
 RangeSummary summaryResult(SummaryOp op, const QVariant &lower, const QVariant &upper, bool selectionCurrent);
 
-// Runs the summary on QueryTMP for the data module's task statement. The lower value is the first
-// value that is not empty, the upper the last one.
+// Runs the summary on QueryTMP for the data module's task statement: the smallest and the largest
+// value that is not empty.
 RangeSummary runSummary(SelectionData &data, SummaryOp op, bool selectionCurrent);
 
 // Dates kept with a field as whole day numbers (day 0 is 30 December 1899); 0 means none.

@@ -363,14 +363,25 @@ void TestSelectionBank::summariesOfDemoBank_data()
     QTest::addColumn<QString>("sql");  // the smallest and largest value, by an independent query
     const QString perTask = " from HISTORIA H where H.NR_ZADANIA = Z.ID";
     auto add = [](const char *n, SummaryOp op, const QString &sql) { QTest::newRow(n) << int(op) << sql; };
+    auto latest = [](const char *column) {
+        return QStringLiteral("select min(H.%1), max(H.%1) from HISTORIA H join ZADANIA Z on Z.ID = H.NR_ZADANIA where H.DATA = "
+                              "(select max(H2.DATA) from HISTORIA H2 where H2.NR_ZADANIA = H.NR_ZADANIA) and Z.ID in "
+                              "(select Z.ID from ZADANIA Z %2)")
+            .arg(QLatin1String(column), QStringLiteral("%1"));
+    };
+    add("creation dates", SummaryOp::ZakresDatUtworzenia, "select min(Z.DATA), max(Z.DATA) from ZADANIA Z %1");
     add("uses", SummaryOp::ZakresUzyc, "select min(c), max(c) from (select (select count(*)" + perTask + ") c from ZADANIA Z %1)");
+    add("last use", SummaryOp::ZakresDatUzycia,
+        "select min(u), max(u) from (select (select max(H.DATA)" + perTask + ") u from ZADANIA Z %1)");
     add("easiness by average", SummaryOp::ZakresLatwosciSrednio,
         "select min(a), max(a) from (select (select avg(H.LATWOSC)" + perTask + ") a from ZADANIA Z %1)");
-    add("power by latest", SummaryOp::ZakresMocyOstatnio,
-        "select min(H.MOC), max(H.MOC) from HISTORIA H join ZADANIA Z on Z.ID = H.NR_ZADANIA where H.DATA = "
-        "(select max(H2.DATA) from HISTORIA H2 where H2.NR_ZADANIA = H.NR_ZADANIA) and Z.ID in (select Z.ID from ZADANIA Z %1)");
+    add("easiness by latest", SummaryOp::ZakresLatwosciOstatnio, latest("LATWOSC"));
+    add("power by average", SummaryOp::ZakresMocySrednio,
+        "select min(a), max(a) from (select (select avg(H.MOC)" + perTask + ") a from ZADANIA Z %1)");
+    add("power by latest", SummaryOp::ZakresMocyOstatnio, latest("MOC"));
     add("omissions by average", SummaryOp::ZakresOpuszczenSrednio,
         "select min(a), max(a) from (select (select avg(H.OPUSZCZENIA)" + perTask + ") a from ZADANIA Z %1)");
+    add("omissions by latest", SummaryOp::ZakresOpuszczenOstatnio, latest("OPUSZCZENIA"));
 }
 
 void TestSelectionBank::summariesOfDemoBank()
@@ -382,24 +393,27 @@ void TestSelectionBank::summariesOfDemoBank()
     SelectionCriteria c = b.neutral();
     c.authors.marked = {3};
     QCOMPARE(ZastosujSelekcje(b.sel(), st, c), ApplyResult::Applied);
-    auto bounds = [&](const QString &filter) {
+    // The balloon and the numbers the summary gives for the values the independent query finds.
+    auto expected = [&](const QString &filter, bool current) {
         fb::Statement s(b.db().transaction(), sql.arg(filter));
         s.execute();
         s.next();
-        return std::pair{s.value(0).toDouble(), s.value(1).toDouble()};
+        return summaryResult(SummaryOp(op), s.value(0), s.value(1), current);
     };
-    const double scale = SummaryOp(op) == SummaryOp::ZakresMocyOstatnio ? 100 : 1;
     const RangeSummary sel = runSummary(b.sel(), SummaryOp(op), st.selectionCurrent());
-    const auto [lo, hi] = bounds("where Z.NR_AUTORA = 3");
-    QCOMPARE(sel.lowerTag, qRound(lo * scale));
-    QCOMPARE(sel.upperTag, qRound(hi * scale));
+    const RangeSummary selExpected = expected("where Z.NR_AUTORA = 3", true);
+    QVERIFY(!selExpected.balloonText.contains(QStringLiteral("brak danych")));
+    QCOMPARE(sel.balloonText, selExpected.balloonText);
+    QCOMPARE(sel.lowerTag, selExpected.lowerTag);
+    QCOMPARE(sel.upperTag, selExpected.upperTag);
     QVERIFY(sel.balloonHeader.startsWith("Wybrane "));
 
     st.on(SelectionEvent::GridClick);  // out of date: the whole bank
     const RangeSummary all = runSummary(b.sel(), SummaryOp(op), st.selectionCurrent());
-    const auto [alo, ahi] = bounds(QString());
-    QCOMPARE(all.lowerTag, qRound(alo * scale));
-    QCOMPARE(all.upperTag, qRound(ahi * scale));
+    const RangeSummary allExpected = expected(QString(), false);
+    QCOMPARE(all.balloonText, allExpected.balloonText);
+    QCOMPARE(all.lowerTag, allExpected.lowerTag);
+    QCOMPARE(all.upperTag, allExpected.upperTag);
     QVERIFY(all.balloonHeader.startsWith("Wszystkie "));
     QVERIFY(!b.d().QueryTMP->isOpen());
 }
@@ -438,6 +452,12 @@ void TestSelectionBank::summariesOfSmallBanks()
     QCOMPARE(r.lowerTag, 30);
     r = summary(SummaryOp::ZakresUzyc);
     QCOMPARE(r.balloonText, QStringLiteral("min: 0 - max: 2 razy"));  // task 4 was never used
+    // Two entries on task 3's latest date: both are its latest.
+    b.history(6, 3, QDate(2023, 5, 2), 20, 0.9, 12);
+    QCOMPARE(summary(SummaryOp::ZakresLatwosciOstatnio).balloonText, QStringLiteral("min: 20 - max: 60"));
+    QCOMPARE(summary(SummaryOp::ZakresMocyOstatnio).balloonText, QStringLiteral("min: 0,3 - max: 0,9"));
+    QCOMPARE(summary(SummaryOp::ZakresOpuszczenOstatnio).balloonText, QStringLiteral("min: 5 - max: 12"));
+    b.db().execute(QStringLiteral("delete from HISTORIA where ID = 6"));
     QCOMPARE(summary(SummaryOp::ZakresDatUzycia).balloonText, QStringLiteral("od: 1.05.2023 - do: 2.05.2023"));
 
     // Every task used, a smaller selection in force and the criteria out of date: the whole bank's

@@ -317,22 +317,24 @@ private Q_SLOTS:
         add("creation, whole bank", SummaryOp::ZakresDatUtworzenia, false,
             {"select min(X.data) Mn, max(X.data) Mx from zadania X"});
         add("uses", SummaryOp::ZakresUzyc, true,
-            QStringList{"select count(h.ID) as ile from zadania X", " left join historia h on (X.id = h.NR_zadania)", "where X.id in("}
-                + r + QStringList{")", " group by h.nr_zadania", "ORDER BY ILE ASC"});
+            QStringList{"select min(t.ILE) Mn, max(t.ILE) Mx from (select count(h.ID) as ile from zadania X",
+                        " left join historia h on (X.id = h.NR_zadania)", "where X.id in("}
+                + r + QStringList{")", " group by h.nr_zadania) t"});
         add("last use", SummaryOp::ZakresDatUzycia, false,
-            {"select max(h.data) Mx from historia h", " group by h.nr_zadania", "ORDER BY Mx ASC"});
+            {"select min(t.Mx) Mn, max(t.Mx) Mx from (select max(h.data) Mx from historia h", " group by h.nr_zadania) t"});
         add("easiness by average", SummaryOp::ZakresLatwosciSrednio, true,
-            QStringList{"select AVG(h.latwosc) SRED", "from historia h", "where h.nr_zadania in("} + r
-                + QStringList{")", "group by h.nr_zadania", "ORDER BY AVG(h.latwosc)"});
+            QStringList{"select min(t.SRED) Mn, max(t.SRED) Mx from (select AVG(h.latwosc) SRED", "from historia h", "where h.nr_zadania in("}
+                + r + QStringList{")", "group by h.nr_zadania) t"});
+        const QString latestDate = "where d.NR_ZADANIA = X.ID order by d.NR_ZADANIA desc, d.DATA desc) LAST from zadania X";
         add("power by latest", SummaryOp::ZakresMocyOstatnio, true,
-            QStringList{"select m.moc from historia m", "where m.DATA = (select max(d.DATA) from HISTORIA d",
-                        "where d.NR_ZADANIA = m.NR_ZADANIA)", "and m.NR_ZADANIA in("}
-                + r + QStringList{")", "order by m.moc"});
+            QStringList{"select min(m.moc) Mn, max(m.moc) Mx from (select X.ID, (select first 1 d.DATA from HISTORIA d", latestDate,
+                        "where X.id in("}
+                + r + QStringList{")", ") t join historia m on m.NR_ZADANIA = t.ID and m.DATA = t.LAST"});
         add("omissions by latest, whole bank", SummaryOp::ZakresOpuszczenOstatnio, false,
-            {"select L.OPUSZCZENIA from historia L", "where L.DATA = (select max(d.DATA) from HISTORIA d",
-             "where d.NR_ZADANIA = L.NR_ZADANIA)", "order by L.OPUSZCZENIA"});
+            {"select min(L.OPUSZCZENIA) Mn, max(L.OPUSZCZENIA) Mx from (select X.ID, (select first 1 d.DATA from HISTORIA d", latestDate,
+             ") t join historia L on L.NR_ZADANIA = t.ID and L.DATA = t.LAST"});
         add("omissions by average", SummaryOp::ZakresOpuszczenSrednio, false,
-            {"select AVG(h.OPUSZCZENIA) SRED", "from historia h", "group by h.nr_zadania", "ORDER BY AVG(h.OPUSZCZENIA)"});
+            {"select min(t.SRED) Mn, max(t.SRED) Mx from (select AVG(h.OPUSZCZENIA) SRED", "from historia h", "group by h.nr_zadania) t"});
     }
     void summaryStatements()
     {
