@@ -123,17 +123,6 @@ private Q_SLOTS:
         QCOMPARE(w->LabelSkala->text(), QStringLiteral("Skala ocen: progi muszą rosnąć (ocena 3 od 40% po ocenie 2 od 50%). "
                                                        "Obowiązuje skala domyślna."));
         QCOMPARE(row(w->GridWyniki, 1)[4], QStringLiteral("2"));
-
-        const QString shots = qEnvironmentVariable("PYTALNIK_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            w->EdSkala->setText(GradeScale::polishSchool().text());
-            Q_EMIT w->EdSkala->editingFinished();
-            QVERIFY(w->importAnswers(QFINDTESTDATA("klasa.csv")));
-            w->resize(1100, 640);
-            QVERIFY(w->grab().save(shots + QStringLiteral("/scoring-answers.png")));
-            w->Zakladki->setCurrentIndex(2);
-            QVERIFY(w->grab().save(shots + QStringLiteral("/scoring-charts.png")));
-        }
     }
 
     void csvSessionAndExports()
