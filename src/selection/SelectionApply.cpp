@@ -4,6 +4,7 @@
 #include "bank/Dataset.h"
 #include "fb/Error.h"
 #include "platform/Ansi.h"
+#include "platform/SaveWhole.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SettingsStore.h"
 #include <QDir>
@@ -195,6 +196,23 @@ SelectionCriteria withUsableTags(SelectionData &d, SelectionCriteria c)
     return c;
 }
 
+namespace {
+
+// The statement of the selection just applied, kept in "Query.TMP" in the folder of the setting
+// MyDocumentsPath for "Przywróć ostatnią selekcję", also after the window or the program closed.
+// A file that cannot be written costs only the restore: it is logged, the selection stands.
+void zapiszQueryTMP(const QStringList &lines)
+{
+    const QString folder = SettingsStore::read(QStringLiteral("MyDocumentsPath"));
+    if (folder.isEmpty())
+        return;
+    const QString path = QDir(folder).filePath(QStringLiteral("Query.TMP"));
+    if (!saveWhole(path, toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))))
+        qCWarning(lcSelection) << "cannot write" << path;
+}
+
+}
+
 ApplyResult ZastosujSelekcje(SelectionData &d, SelectionState &state, const SelectionCriteria &c, SelectionHost *host)
 {
     state.applyStarted();
@@ -214,6 +232,7 @@ ApplyResult ZastosujSelekcje(SelectionData &d, SelectionState &state, const Sele
         throw;
     }
     state.applied();
+    zapiszQueryTMP(s.lines);
     return ApplyResult::Applied;
 }
 

@@ -42,7 +42,7 @@ enum class ApplyResult { Applied, Stopped };
 // a name no longer in the bank ends it quietly (Stopped) with the selection in force kept too.
 // A database error in the statement reaches the caller as fb::Error, with the statement in force
 // before opened again (and its marks kept), so tasks stay visible. Tag letters are dropped on a
-// bank whose HISTORIA has no TAG column.
+// bank whose HISTORIA has no TAG column. The statement applied is saved in "Query.TMP" (below).
 ApplyResult ZastosujSelekcje(SelectionData &data, SelectionState &state, const SelectionCriteria &c,
                              SelectionHost *host = nullptr);
 

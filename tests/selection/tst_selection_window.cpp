@@ -431,6 +431,42 @@ private Q_SLOTS:
         QVERIFY(p.texts().isEmpty());
     }
 
+    // "Przywróć ostatnią selekcję" brings back the selection last applied after "Cofnij selekcję",
+    // in the same window, in a window opened again, and with nothing kept in memory (a restart).
+    void lastAppliedSelectionComesBack()
+    {
+        ScriptedPrompter p;
+        QTemporaryDir docs(m_dir.filePath("docsXXXXXX"));
+        SettingsStore::write("MyDocumentsPath", docs.path());
+        const auto forget = qScopeGuard([] { SettingsStore::write("MyDocumentsPath", QString()); });
+        const int n = taskCount("where NR_AUTORA = 3");
+        QVERIFY(n > 0 && n < 300);
+        TFrmBazSel *w = openWindow();
+        clickId(w->DBGridA, 3);
+        w->ToolButton3->click();
+        QCOMPARE(d().QueryZB->recordCount(), n);
+        QVERIFY(QFile::exists(docs.filePath("Query.TMP")));
+
+        auto undoThenRestore = [&](TFrmBazSel *win) {
+            win->ToolButton4->click();
+            QCOMPARE(d().QueryZB->recordCount(), 300);
+            win->ToolButOdtworz->click();
+            QCOMPARE(d().QueryZB->recordCount(), n);
+            QCOMPARE(win->LabelZad->text(), label(n));
+        };
+        undoThenRestore(w);
+        closeWindow(w);
+        w = openWindow();
+        undoThenRestore(w);
+        closeWindow(w);
+        d().setLastSelection({});
+        w = openWindow();
+        undoThenRestore(w);
+        closeWindow(w);
+        QVERIFY(TFrmBazSel::removeSelection(d()));
+        QCOMPARE(p.texts(), QStringList());
+    }
+
     // "Query.TMP": a statement replaces the selection; anything else changes nothing.
     void restore_data()
     {
@@ -448,14 +484,14 @@ private Q_SLOTS:
         ScriptedPrompter p;
         QTemporaryDir docs(m_dir.filePath("docsXXXXXX"));
         SettingsStore::write("MyDocumentsPath", docs.path());
-        QFile f(docs.filePath("Query.TMP"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
         TFrmBazSel *w = openWindow();
         clickId(w->DBGridA, 2);
         clickId(w->DBGridA, 4, Qt::ControlModifier);
         w->ToolButton3->click();
+        QFile f(docs.filePath("Query.TMP"));  // in place of the statement the apply saved
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
         const QStringList lines = d().QueryZB->selectSQL();
         const int n = d().QueryZB->recordCount();
         QTest::mouseClick(w->DBGridA->horizontalHeader()->viewport(), Qt::LeftButton);  // the table's name
