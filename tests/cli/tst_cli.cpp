@@ -51,6 +51,8 @@ const QList<Failure> &failures()
         {"import-text of nothing", {"import-text", "@BANK", "@MISSING", "--type", "1", "--author", "1", "--section", "1"},
          "Brak pliku na dysku.", {}, true},
         {"import-stats of nothing", {"import-stats", "@BANK", "@MISSING"}, "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
+        {"score without a key file", {"score", "@MISSING", "@RTF", "--stats", "@BANK", "--force"},
+         "Wystąpił błąd podczas próby otwarcia pliku:\n@MISSING", {}, true},
         {"backup of nothing over a bank", {"backup", "@MISSING", "@BANK"}, "Nie udało się wykonać kopii bazy\n", {}, true},
         {"restore over a bank", {"restore", "@RTF", "@BANK"}, "Nie udało się odtworzyć bazy z kopii\nPlik @BANK już istnieje.", {}, true},
         {"import-old over a bank", {"import-old", "@MISSING", "@BANK"}, "Plik @BANK już istnieje", {}, true},
