@@ -104,6 +104,7 @@ private:
 
     // Opening (FormShow) and its parts.
     void FormShow();
+    void markCriteriaInForce();
     void ResetujKryteriaHistorii();
     void fillCombos();
     // The waiting window; ZamknijOknoCzekaj is step 6 of the apply, run on every exit.

@@ -156,8 +156,7 @@ void TFrmBazSel::FormShow()
         setGeometry(place());
     IleZadanWBazie();
     setKryteriaSprawdzone(true);
-    for (TMarkGrid *g : {DBGridA, DBGridD, DBGridT})
-        g->markAll();
+    markCriteriaInForce();
     ResetujKryteriaHistorii();
     fillCombos();
     for (auto [box, key] : {std::pair{GroupPoziom, "NAZWApoziomy"}, std::pair{GroupStandard, "NAZWAstandardy"}}) {
@@ -166,6 +165,7 @@ void TFrmBazSel::FormShow()
             box->setTitle(caption);
     }
     run([this] {
+        fillList(ListTemat, WszystkieTematy(m_sel), true);
         if (const auto groups = OdswiezListeGrup(m_sel, {}))
             fillList(ListGrupy, *groups, false);
     });
@@ -175,6 +175,24 @@ void TFrmBazSel::FormShow()
     ToolButton7->setVisible(tags);
     m_state.PanelAkt = false;
     syncIndicator();
+}
+
+void TFrmBazSel::markCriteriaInForce()
+{
+    // The authors, sections and types of the selection in force (none kept: all of them), so that
+    // "Zastosuj kryteria" on a window opened again never widens the selection unseen.
+    const bank::LastSelection in =
+        m_data.QueryZB->selectSQL() == fullStatement() ? bank::LastSelection{} : m_data.lastSelection();
+    for (auto [grid, ids] : {std::pair{DBGridA, &in.DBGrid_A_Sel}, std::pair{DBGridD, &in.DBGrid_D_Sel},
+                             std::pair{DBGridT, &in.DBGrid_T_Sel}}) {
+        if (ids->isEmpty()) {
+            grid->markAll();
+            continue;
+        }
+        grid->clearMarks();
+        for (int id : *ids)
+            grid->markId(id);
+    }
 }
 
 void TFrmBazSel::ResetujKryteriaHistorii()
@@ -349,8 +367,9 @@ void TFrmBazSel::SpeedFullClick()
         CofnijSelekcje(m_sel, m_state, this);
         for (TMarkGrid *g : {DBGridA, DBGridD, DBGridT})
             g->markAll();
+        fillList(ListTemat, WszystkieTematy(m_sel), true);
+        ZamknijQueryTMP(*m_data.QueryTMP);
     });
-    ListTemat->clear();
     ListGrupy->clear();
     IleZadanWBazie();
     CheckData->setFocus();

@@ -256,6 +256,14 @@ std::optional<QStringList> OdswiezListeTematow(SelectionData &d, const ListChoic
                        true);
 }
 
+QStringList WszystkieTematy(SelectionData &d)
+{
+    QStringList entries{kNoTopicEntry};
+    for (const QVariantList &r : scratchRows(d, {QStringLiteral("Select T.Temat, T.ID from Tematy T")}))
+        entries << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString();
+    return sorted(entries, kNoTopicEntry);
+}
+
 std::optional<QStringList> OdswiezListeGrup(SelectionData &d, const ListChoice &list)
 {
     return refreshList(d, list, QStringLiteral("Nr_Grupy"), kNoGroupEntry,

@@ -54,6 +54,9 @@ void CofnijSelekcje(SelectionData &data, SelectionState &state, SelectionHost *h
 // new entries, sorted, all to be selected.
 std::optional<QStringList> OdswiezListeTematow(SelectionData &data, const ListChoice &list);
 std::optional<QStringList> OdswiezListeGrup(SelectionData &data, const ListChoice &list);
+// Every topic of the bank and the "no topic" entry, sorted: the topic list of a window just opened
+// and after "Cofnij selekcję", all to be selected.
+QStringList WszystkieTematy(SelectionData &data);
 
 // Replaces the task statement by the lines of "Query.TMP" in the folder of the setting
 // MyDocumentsPath. False, and nothing changed, when there is no such setting or file, or the

@@ -93,6 +93,12 @@ class TstSelectionWindow : public QObject {
         return m_bank.count(QStringLiteral("select count(*) from ZADANIA X ") + where);
     }
     QString label(int n) { return QString::number(n) + bank::SlowoZadania(QString::number(n)); }
+    // Every topic of the bank and "bez tematu" first, all chosen.
+    bool everyTopic(QListWidget *l)
+    {
+        return l->count() == m_bank.count("select count(*) from TEMATY") + 1 && l->selectedItems().size() == l->count()
+               && l->item(0)->text() == kNoTopicEntry.left(kNoTopicEntry.lastIndexOf(QLatin1Char('=')));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -131,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(w->DBGridA->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Autor"));
         QCOMPARE(w->DBGridD->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Dział"));
         QCOMPARE(w->DBGridT->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Typ zadania"));
-        QCOMPARE(w->ListTemat->count(), 0);
+        QVERIFY(everyTopic(w->ListTemat));
         QCOMPARE(w->ListGrupy->count(), m_bank.count("select count(distinct NR_GRUPY) from ZADANIA")
                                             + (taskCount("where NR_GRUPY is null") > 0 ? 1 : 0));
         QCOMPARE(w->ListGrupy->selectedItems().size(), w->ListGrupy->count());
@@ -396,7 +402,8 @@ private Q_SLOTS:
         QVERIFY(KryteriaSprawdzone());
         for (TMarkGrid *g : {w->DBGridA, w->DBGridD, w->DBGridT})
             QVERIFY(allMarked(g));
-        QCOMPARE(w->ListTemat->count() + w->ListGrupy->count(), 0);
+        QVERIFY(everyTopic(w->ListTemat));
+        QCOMPARE(w->ListGrupy->count(), 0);
         QCOMPARE(w->RadioBMP->itemIndex(), 0);
         QCOMPARE(w->RadioGWar->itemIndex(), 0);
         QCOMPARE(w->ComboStandard->checkedText(), QStringLiteral("Wszystkie"));
@@ -557,7 +564,8 @@ private Q_SLOTS:
         d().session().SelectionTags.clear();
     }
 
-    // Closing and opening again: the same place, neutral criteria, the selection in force shown.
+    // Closing and opening again: the same place, the criteria in force and every topic, so that
+    // applying them at once changes nothing.
     void reopen()
     {
         ScriptedPrompter p;
@@ -571,11 +579,15 @@ private Q_SLOTS:
         QVERIFY(!TFrmBazSel::current());
         w = openWindow();
         QCOMPARE(w->pos(), place);
-        QVERIFY(allMarked(w->DBGridA));
-        QCOMPARE(w->ListTemat->count(), 0);
+        QCOMPARE(w->DBGridA->marks(), QList<int>{4});
+        QVERIFY(allMarked(w->DBGridD) && allMarked(w->DBGridT));
+        QVERIFY(everyTopic(w->ListTemat));
         QCOMPARE(w->LabelZad->text(), label(n));
         QCOMPARE(d().QueryZB->recordCount(), n);
         QVERIFY(w->PanelOK->isVisible());
+        w->ToolButton3->click();
+        QCOMPARE(d().QueryZB->recordCount(), n);
+        QVERIFY(p.texts().isEmpty());
         QCOMPARE(TFrmBazSel::open(d()), w);  // one window
     }
 
