@@ -22,7 +22,8 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "documents BANK --ids ID,ID,... --schema NAZWA [--versions V] [--author A] [--comments] [--cards] "
-    "[--seed S] [--by-type] [--shuffle] [--balance] [--random-first] [--yes] FOLDER/NAZWA.Schemat_testu | "
+    "[--seed S] [--by-type] [--shuffle] [--balance] [--random-first] [--pdf [--converter PROGRAM]] [--yes] "
+    "FOLDER/NAZWA.Schemat_testu | "
     "documents BANK --all-tasks --schema NAZWA [--criteria PLIK.json] [--order \"ORDER BY …\"] [--yes] PLIK.rtf");
 const QString kSummaryUsage = QStringLiteral("test-summary BANK --ids ID,ID,... [--levels NAZWA] [--standards NAZWA]");
 
@@ -120,6 +121,8 @@ int run(QStringList args)
     TestWriterOptions options;
     options.Komentarze = cli::takeFlag(args, QStringLiteral("--comments"));
     options.WejsciowkiA5 = cli::takeFlag(args, QStringLiteral("--cards"));
+    options.ZapiszPdf = cli::takeFlag(args, QStringLiteral("--pdf"));
+    options.KonwerterPdf = cli::takeOption(args, QStringLiteral("--converter"));
     const VersionSteps steps = VersionSteps::take(args);
     const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
     cli::answerYes(yes);
@@ -174,7 +177,7 @@ int run(QStringList args)
         writer.options = options;
         writer.presetPath = out;
         if (writer.GenerujTest(true)) {
-            for (const QString &d : writer.documents())
+            for (const QString &d : writer.documents() + writer.pdf().pdfs)
                 cli::out(d + QLatin1Char('\n'));
         } else {
             cli::err(QStringLiteral("Pliki testu nie zostały zapisane."));

@@ -3,6 +3,7 @@
 #include "platform/SaveWhole.h"
 #include "rtf/Reader.h"
 #include "rtf/Writer.h"
+#include "print/SplitCheck.h"
 #include <QFile>
 
 static bool readFile(const QString &path, QByteArray &data)
@@ -46,5 +47,34 @@ static CliCommand rtfCopy{
             cli::err(QStringLiteral("Nie można zapisać pliku: %1").arg(args[1]));
             return 1;
         }
+        return 0;
+    }};
+
+// split-check: the tasks of a written document that its PDF shows split between pages or columns.
+static CliCommand splitCheck{
+    QStringLiteral("split-check"), QStringLiteral("split-check PLIK.RTF PLIK.PDF"),
+    QStringLiteral("wypisuje zadania dokumentu testu podzielone między strony lub kolumny w jego pliku PDF"),
+    [](const QStringList &args) {
+        if (args.size() != 2) {
+            cli::err(QStringLiteral("Użycie: pytalnik-cli split-check PLIK.RTF PLIK.PDF"));
+            return 2;
+        }
+        QByteArray data;
+        if (!readFile(args[0], data))
+            return 1;
+        QString error;
+        const auto pdf = pyt::print::readPdfLayout(args[1], &error);
+        if (!pdf) {
+            cli::err(error);
+            return 1;
+        }
+        const pyt::print::SplitReport r = pyt::print::splitTasks(rtf::read(data), *pdf);
+        const QString message = pyt::print::splitMessage(args[0], r);
+        if (!r.readable()) {
+            cli::err(message);
+            return 1;
+        }
+        cli::out(message.isEmpty() ? QStringLiteral("%1: żadne z %2 zadań nie jest podzielone.\n").arg(args[0]).arg(r.tasks)
+                                   : message + QLatin1Char('\n'));
         return 0;
     }};

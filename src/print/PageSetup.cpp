@@ -66,31 +66,83 @@ int ZnajdzZnacznik(const rtf::Document &doc, int from, bool forward)
     return -1;
 }
 
+// The paragraphs before a marker that lead into its task (a group's opening lines, introduction
+// and pictures): those that keep with the next one, back to the first that does not.
+static int leadOf(const QList<rtf::Paragraph> &paras, int marker, int floor)
+{
+    int lead = marker;
+    while (lead - 1 > floor && paras[lead - 1].format.keepNext && !startsWithMarker(paras[lead - 1]))
+        --lead;
+    return lead;
+}
+
 QList<TaskSpan> taskSpans(const rtf::Document &doc)
 {
     QList<TaskSpan> spans;
     const QList<rtf::Paragraph> &paras = doc.paragraphs();
     int at = ZnajdzZnacznik(doc, 0, true);
+    int lead = at < 0 ? -1 : leadOf(paras, at, -1);
     while (at >= 0) {
         const int next = ZnajdzZnacznik(doc, at + 1, true);
-        int last = (next < 0 ? int(paras.size()) : next) - 1;
+        const int nextLead = next < 0 ? int(paras.size()) : leadOf(paras, next, at);
+        int last = nextLead - 1;
         while (last > at && isEmptyParagraph(paras[last]))
             --last;
-        spans.push_back({at, last});
+        spans.push_back({at, last, lead});
         at = next;
+        lead = nextLead;
     }
     return spans;
+}
+
+int columnWidth(const rtf::PageSetup &p)
+{
+    const int n = std::max(1, p.columns);
+    return std::max(1, (p.paperWidth - p.marginLeft - p.marginRight - (n - 1) * p.columnSpacing) / n);
+}
+
+int estimatedHeight(const rtf::Paragraph &p, int width)
+{
+    int pictures = 0, size = p.markFormat.size, chars = 0, breaks = 0;
+    for (const rtf::Run &r : p.runs) {
+        if (r.picture) {
+            const int h = r.picture->goalHeight > 0 ? r.picture->goalHeight : r.picture->height * 15;
+            pictures += h * r.picture->scaleY / 100;
+            continue;
+        }
+        size = std::max(size, r.format.size);
+        chars += int(r.text.size());
+        breaks += int(r.text.count(QLatin1Char('\v')));
+    }
+    // An average letter is about half as wide as the font is high; a line 1.15 times as high.
+    const double points = std::max(1, size) / 2.0;
+    const double perLine = std::max(1.0, (width - p.format.leftIndent) / (points * 10.0));
+    const int lines = std::max(1, int(std::ceil(chars / perLine))) + breaks;
+    return pictures + int(lines * points * 1.15 * 20);
 }
 
 void LikwidujPodzialy(rtf::Document &doc)
 {
     const QList<TaskSpan> spans = taskSpans(doc);
+    const rtf::PageSetup page = doc.pageSetup().value_or(rtf::PageSetup{});
+    const int width = columnWidth(page);
+    const int height = page.paperHeight - page.marginTop - page.marginBottom;
     QList<rtf::Paragraph> &paras = doc.paragraphsForBuilding();
-    for (const TaskSpan &t : spans)
-        for (int i = t.first; i <= t.last; ++i) {
-            paras[i].format.keep = true;
-            paras[i].format.keepNext = i < t.last;
+    for (const TaskSpan &t : spans) {
+        int taskHeight = 0;
+        for (int i = t.lead; i <= t.last; ++i)
+            taskHeight += estimatedHeight(paras[i], width);
+        // A task near a column's height or taller goes without its row: a row that cannot hold it
+        // would be split wherever it begins, a chain of kept paragraphs begins a new column.
+        const bool tall = taskHeight * 10 > height * 8;
+        for (int i = t.lead; i <= t.last; ++i) {
+            rtf::ParaFormat &f = paras[i].format;
+            f.keep = true;
+            f.keepNext = i < t.last;
+            f.rowWidth = tall ? 0 : width;
+            f.rowEnd = !tall && i == t.last;
         }
+    }
 }
 
 bool PustaPierwszaKolumna(rtf::Document &doc, bool oneColumn)

@@ -21,14 +21,21 @@ rtf::PageSetup pageSetupOf(const UstawieniaWydruku &s, bool authorVersion, bool 
 // with the task-start marker, a one-point space; -1 when there is none.
 int ZnajdzZnacznik(const rtf::Document &doc, int from, bool forward);
 // The paragraphs of every task: from its marker to its last non-empty paragraph (pictures count)
-// before the next marker or the end.
+// before the next marker (and the paragraphs leading into that task) or the end. lead: the first
+// of the paragraphs before the marker that keep with it (a group's opening lines), else first.
 struct TaskSpan {
-    int first = 0, last = 0;
+    int first = 0, last = 0, lead = 0;
 };
+// A paragraph's height in twips on a column width twips wide, roughly (letters half as wide as high).
+int estimatedHeight(const rtf::Paragraph &p, int width);
 QList<TaskSpan> taskSpans(const rtf::Document &doc);
 
-// LikwidujPodzialy: every task kept in one column and page (keep with the next paragraph up to its
-// last one, none of its paragraphs split).
+// The width of one text column in twips.
+int columnWidth(const rtf::PageSetup &page);
+// LikwidujPodzialy: every task kept in one column and page. Each task stands in a table row of
+// one borderless cell as wide as a column that is never split (LibreOffice moves such a row whole;
+// it drops \keepn chains when the next page must take the rest), and its paragraphs keep
+// together and with the next one up to its last, for a reader that knows no rows.
 void LikwidujPodzialy(rtf::Document &doc);
 // The teacher's empty first column: a break before the first task (a column break, or a page
 // break when the page has one column). False when the document has no task.

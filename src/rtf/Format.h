@@ -72,6 +72,11 @@ struct ParaFormat {
     bool keep = false;      // \keep: the paragraph is not split between columns or pages
     bool keepNext = false;  // \keepn: it stays in the column of the next paragraph
     Break breakBefore = Break::None;
+    // A row that is never split: the paragraph stands in the one cell, rowWidth twips wide, of a
+    // table row kept on one page and in one column (\trkeep); rowEnd closes the row. Word
+    // processors move such a row whole where they drop a chain of \keepn paragraphs.
+    int rowWidth = 0;
+    bool rowEnd = false;
     bool operator==(const ParaFormat &o) const = default;
 };
 

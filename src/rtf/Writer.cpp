@@ -84,6 +84,7 @@ void RtfWriter::charFormat(const CharFormat &f)
 void RtfWriter::paraFormat(const ParaFormat &p)
 {
     body += "\\pard";
+    if (p.rowWidth > 0) body += "\\intbl";
     if (p.leftIndent) body += "\\li" + QByteArray::number(p.leftIndent);
     if (p.firstIndent) body += "\\fi" + QByteArray::number(p.firstIndent);
     switch (p.align) {
@@ -170,8 +171,14 @@ QByteArray RtfWriter::run()
 {
     const QList<Paragraph> &paras = doc.paragraphs();
     body.reserve(doc.length() * 2 + 256);
+    bool inRow = false;
     for (qsizetype pi = 0; pi < paras.size(); ++pi) {
         const Paragraph &para = paras[pi];
+        if (para.format.rowWidth > 0 && !inRow) {
+            // No borders, no cell padding: the row is only a frame the text cannot be split out of.
+            body += "\\trowd\\trkeep\\trgaph0\\trleft0\\cellx" + QByteArray::number(para.format.rowWidth) + '\n';
+            inRow = true;
+        }
         paraFormat(para.format);
         const CharFormat *current = nullptr;
         for (const Run &r : para.runs) {
@@ -187,7 +194,12 @@ QByteArray RtfWriter::run()
         // The break carries its own attributes (an empty paragraph's height comes from them).
         if (!current || !(*current == para.markFormat))
             charFormat(para.markFormat);
-        body += "\\par\n";
+        if (inRow && (para.format.rowEnd || pi + 1 == paras.size() || paras[pi + 1].format.rowWidth == 0)) {
+            body += "\\cell\\row\n";
+            inRow = false;
+        } else {
+            body += "\\par\n";
+        }
     }
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045{\\fonttbl";

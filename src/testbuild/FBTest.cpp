@@ -351,8 +351,10 @@ QWidget *TFrmBTest::buildSteps()
     v->addWidget(SpinAutorskich, 1, 1);
     CheckAutorKoment = new QCheckBox(QStringLiteral("Komentarze w w. autorskiej"), panel);
     CheckAutorKoment->setObjectName(QStringLiteral("CheckAutorKoment"));
+    CheckPdf = new QCheckBox(QStringLiteral("Zapisz również jako PDF"), panel);
+    CheckPdf->setObjectName(QStringLiteral("CheckPdf"));
     SpeedPliki = speed("SpeedPliki", QStringLiteral("Wygeneruj pliki testu"), QStringLiteral("Wygeneruj pliki testu"), panel);
-    col->addWidget(step(QStringLiteral("6"), {versions, CheckAutorKoment, SpeedPliki}, panel));
+    col->addWidget(step(QStringLiteral("6"), {versions, CheckAutorKoment, CheckPdf, SpeedPliki}, panel));
     col->addStretch(1);
     return panel;
 }
@@ -383,6 +385,7 @@ void TFrmBTest::FormShow()
     const int bits = m_host->UstawBTest();
     CheckTemat->setChecked(bits & 1);
     CheckAutorKoment->setChecked(bits & 8);
+    CheckPdf->setChecked(bits & 16);
     m_test->CheckTemat = CheckTemat->isChecked();
     guarded([this] { fileCommands().reopen(); });
     m_test->LiczbaWersji = std::max(SpinWersji->value(), SpinAutorskich->value());

@@ -70,7 +70,7 @@ public:
     QToolButton *SpeedSelekt, *SpeedDodaj, *SpeedSchemat, *SpeedPliki;
     QGroupBox *RadioLosowo;
     QButtonGroup *RadioLosowoItems;
-    QCheckBox *CheckTemat, *CheckAutorKoment;
+    QCheckBox *CheckTemat, *CheckAutorKoment, *CheckPdf;
     QToolButton *SpeedMieszaj1wer, *SpeedGrupujWgTypu, *SpeedMieszaj, *SpeedRownaj, *SpeedXRozklad;
     QFrame *Panel1;
     QLabel *Label12, *Image1;

@@ -161,6 +161,8 @@ void TFrmBTest::connectCommands()
     });
     connect(CheckAutorKoment, &QCheckBox::clicked, this,
             [this](bool on) { m_host->setUstawBTest(on ? m_host->UstawBTest() | 8 : m_host->UstawBTest() & ~8); });
+    connect(CheckPdf, &QCheckBox::clicked, this,
+            [this](bool on) { m_host->setUstawBTest(on ? m_host->UstawBTest() | 16 : m_host->UstawBTest() & ~16); });
     connect(GridTest->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
         if (cur.isValid())
             guarded([this, cur] { chooseRow(cur.row() + 1); });

@@ -18,7 +18,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <QToolButton>
 
 using namespace pyt;
@@ -73,6 +77,34 @@ public:
         m_w.setWindowTitle(QString::fromUtf8(testmsg::kWindowCaption) + QStringLiteral(": ") + file);
     }
     void openDocument(const QString &path) override { m_host.openDocument(path); }
+    // LibreOffice on a thread of its own; the window answers and "Przerwij" stops it.
+    print::PdfResult convertToPdf(const print::PdfExport &pdf, const QStringList &rtfs, const QString &outDir) override
+    {
+        std::atomic_bool stop = false;
+        std::atomic_int done = 0;
+        QPointer<TFrmPostep> progress = TFrmPostep::show(&m_w, QStringLiteral("Zapisywanie plików PDF"), false,
+                                                         [&stop] { stop = true; });
+        progress->Label1->setText(outDir);
+        progress->ProgressBar2->setRange(0, int(rtfs.size()));
+        print::PdfResult result;
+        QEventLoop loop;
+        QThread *worker = QThread::create([&] {
+            result = pdf.run(rtfs, outDir, [&done](int n) { done = n; }, [&stop] { return bool(stop); });
+        });
+        QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (progress)
+                progress->ProgressBar2->setValue(done);
+        });
+        tick.start(100);
+        worker->start();
+        loop.exec();
+        worker->wait();
+        delete worker;
+        delete progress;
+        return result;
+    }
     std::optional<QDate> chooseDate(const QDate &day) override { return m_host.chooseDate(day); }
 
 private:
@@ -91,6 +123,7 @@ TestWriter TFrmBTest::writer(TestWriterHost &host)
     w.options.SpinWersji = SpinWersji->value();
     w.options.SpinAutorskich = SpinAutorskich->value();
     w.options.Komentarze = CheckAutorKoment->isChecked();
+    w.options.ZapiszPdf = CheckPdf->isChecked();
     return w;
 }
 

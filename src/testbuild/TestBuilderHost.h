@@ -45,7 +45,7 @@ public:
     // keeps the designed place.
     virtual QRect geometry() const { return m_geometry; }
     virtual void storeGeometry(const QRect &r) { m_geometry = r; }
-    // UstawBTest: bit 0 CheckTemat, bit 3 CheckAutorKoment.
+    // UstawBTest: bit 0 CheckTemat, bit 3 CheckAutorKoment, bit 4 CheckPdf ("Zapisz również jako PDF").
     virtual int UstawBTest() const { return m_bits; }
     virtual void setUstawBTest(int bits) { m_bits = bits; }
     // The main window's bottom edge in screen coordinates (DopasujDoOknaGlownego), -1: none.

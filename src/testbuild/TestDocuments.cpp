@@ -341,6 +341,7 @@ std::optional<rtf::Document> TestDocuments::build(int j, bool author)
                 open = false;
             }
             group = t->group;
+            const int opening = int(doc.paragraphs().size()) - 1;
             if (group > 0) {
                 const Data::Group &g = m_data->groups[group];
                 groupName = g.name;
@@ -354,6 +355,10 @@ std::optional<rtf::Document> TestDocuments::build(int j, bool author)
                 }
                 appendPictures(doc, g.pictures);
             }
+            // With tasks kept whole a group's opening goes with its first task.
+            if (s.AUTOWORD && s.NIEZAWIJAC)
+                for (int p = opening; p < doc.paragraphs().size() - 1; ++p)
+                    doc.paragraphsForBuilding()[p].format.keepNext = true;
         }
         if (s.DRUKSCHEMAT && s.schemasBeforeTypes() && tv.Pogrupowane() && t->type != lastType) {
             lastType = t->type;

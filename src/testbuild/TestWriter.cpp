@@ -274,8 +274,23 @@ bool TestWriter::writeFiles(bool files, const QString &path, const print::Ustawi
     m_host->closeProgress();                                              // 17
     m_host->testWritten(m_dialogs.save.fileName.isEmpty() ? path : m_dialogs.save.fileName);
     m_test.setTestZapisany(true);
+    QString pdfMessage;
+    bool pdfTrouble = false;
+    if (files && options.ZapiszPdf && !m_documents.isEmpty()) {
+        // The RTF files are all written: whatever happens to their PDF, they stay.
+        const QString pdfFolder = folder + QStringLiteral("/PDF");
+        const print::PdfExport pdf(print::PdfExport::findConverter(options.KonwerterPdf));
+        m_pdf = m_host->convertToPdf(pdf, m_documents, pdfFolder);
+        pdfMessage = print::pdfReport(m_pdf, pdfFolder, QFileInfo(m_documents.first()).path());
+        pdfTrouble = m_pdf.missing || m_pdf.stopped || !m_pdf.error.isEmpty() || !m_pdf.splits.isEmpty();
+    }
     if (files) {
-        Prompter::current().notice(QString::fromUtf8(writermsg::kSaved));
+        if (pdfMessage.isEmpty())
+            Prompter::current().notice(QString::fromUtf8(writermsg::kSaved));
+        else if (pdfTrouble)
+            Prompter::current().warning(QString::fromUtf8(writermsg::kSaved) + QStringLiteral("\n\n") + pdfMessage);
+        else
+            Prompter::current().notice(QString::fromUtf8(writermsg::kSaved) + QStringLiteral("\n\n") + pdfMessage);
         if (schema->AUTOWORD && !m_documents.isEmpty())
             m_host->openDocument(m_documents.first());
     }

@@ -51,6 +51,8 @@ struct TestWriterOptions {
     bool WejsciowkiA5 = false;      // A5 entry cards
     QDate DataDoPrezentacji;        // the presentation's date (invalid: none)
     bool InnyNizWord2016 = false;
+    bool ZapiszPdf = false;         // "Zapisz również jako PDF": every document also as PDF in folder/PDF
+    QString KonwerterPdf;           // the converter program (empty: LibreOffice found on PATH)
 };
 
 // The files of one generation for folder/name.ext: which plain files of earlier runs go first
@@ -77,6 +79,8 @@ public:
     const QStringList &documents() const { return m_documents; }
     // The path the last run wrote to (empty when it stopped before the dialog).
     const QString &path() const { return m_path; }
+    // The PDF files of the last run with ZapiszPdf, and what the split check found in them.
+    const print::PdfResult &pdf() const { return m_pdf; }
 
 private:
     void checks(bool files, std::optional<print::UstawieniaWydruku> &schema);
@@ -97,6 +101,7 @@ private:
     TestWriterHost *m_host;
     QStringList m_documents;
     QString m_path;
+    print::PdfResult m_pdf;
 };
 
 }

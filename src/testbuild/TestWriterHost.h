@@ -4,6 +4,7 @@
 // window with two bars, the window caption and the first document opened when the run is over.
 // Every member has a do-nothing default, so the command-line tool and the tests need not care.
 #include "VersionsHost.h"
+#include "print/PdfExport.h"
 #include "print/PrintSettings.h"
 #include <QDate>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     virtual std::optional<QDate> chooseDate(const QDate &day) { Q_UNUSED(day); return std::nullopt; }
     // After a run with the page setup applied: the first document in the desktop's own program.
     virtual void openDocument(const QString &path) { Q_UNUSED(path); }
+    // The PDF files of the documents written (the window runs it off its thread with progress).
+    virtual print::PdfResult convertToPdf(const print::PdfExport &pdf, const QStringList &rtfs, const QString &outDir)
+    {
+        return pdf.run(rtfs, outDir);
+    }
 };
 
 }

@@ -5,6 +5,9 @@
 #include "bank/BankSession.h"
 #include "rtf/Reader.h"
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -176,6 +179,70 @@ private Q_SLOTS:
                     QStringLiteral("--yes"), out});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("Nieprawidłowy porządek sortowania")), qPrintable(r.err));
+    }
+
+    // --pdf: every document also in PDF beside the RTF folder, the page setup of the schema on its
+    // pages, the texts of the RTF, the split check said; without a converter the RTF stay and the
+    // message names them.
+    void pdfBesideEveryDocument()
+    {
+        for (const char *t : {"soffice", "pdfinfo", "pdftotext"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(t)).isEmpty(), t);
+        {
+            pyt::bank::BankDatabase db;
+            db.connect(m_bank, pyt::bank::BankSession{});
+            db.execute(QStringLiteral("update SCHEMAT set AUTOWORD = 1 where NAZWA = 'Kartkówka A5 ze schematami'"));
+            db.commit();
+            db.disconnect();
+        }
+        QDir().mkpath(path(QStringLiteral("pdf")));
+        const QStringList args{QStringLiteral("documents"), m_bank, QStringLiteral("--ids"), QStringLiteral("17,5,12,28,3,9"),
+                               QStringLiteral("--schema"), QStringLiteral("Kartkówka A5 ze schematami"),
+                               QStringLiteral("--versions"), QStringLiteral("2"), QStringLiteral("--author"), QStringLiteral("1"),
+                               QStringLiteral("--yes"), QStringLiteral("--pdf")};
+        auto r = runCli(args + QStringList{path(QStringLiteral("pdf/A.Schemat_testu"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList names{"A_1", "A_2", "A_AUTOR_PTK", "A_1_AUTOR"};
+        QStringList written;
+        for (const QString &n : names)
+            written << path(QStringLiteral("pdf/RTF/") + n + QStringLiteral(".RTF"));
+        for (const QString &n : names)
+            written << path(QStringLiteral("pdf/PDF/") + n + QStringLiteral(".pdf"));
+        QCOMPARE(r.out, written.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY2(r.err.contains(QStringLiteral("Pliki testu zapisane\n\nPliki PDF zapisano w folderze: ") + path(QStringLiteral("pdf/PDF"))
+                                + QStringLiteral("\nŻadne zadanie nie jest podzielone między strony lub kolumny.")),
+                 qPrintable(r.err));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QProcess info;
+            info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {written[names.size() + i]});
+            QVERIFY(info.waitForFinished(60000));
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+419\\.\\d+ x 595\\.\\d+ pts"))), qPrintable(out));
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+[1-4]\\n"))), qPrintable(out));
+            QProcess text;
+            text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {written[names.size() + i], QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(60000));
+            const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+            QFile f(written[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString rtfText = rtf::plainText(f.readAll());
+            // The heading and the first line of the first task, as the RTF holds them.
+            const QString heading = i == 2 ? QStringLiteral("Grupa 1 - klucz Pytalnik.") : rtfText.section(QStringLiteral("\r\n"), 0, 0);
+            QVERIFY2(pdfText.contains(heading), qPrintable(heading));
+            QVERIFY2(pdfText.contains(QStringLiteral("1. ")), qPrintable(pdfText.left(200)));
+        }
+
+        // No converter: the RTF are written all the same, and the message says so.
+        r = runCli(args + QStringList{QStringLiteral("--converter"), path(QStringLiteral("nie-ma/soffice")),
+                                       path(QStringLiteral("pdf/B.Schemat_testu"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        for (const QString &n : {"B_1", "B_2", "B_AUTOR_PTK", "B_1_AUTOR"})
+            QVERIFY(QFileInfo(path(QStringLiteral("pdf/RTF/") + n + QStringLiteral(".RTF"))).size() > 0);
+        QVERIFY(!QFile::exists(path(QStringLiteral("pdf/PDF/B_1.pdf"))));
+        QVERIFY2(r.err.contains(QStringLiteral("Pliki testu zapisane\n\nPliki PDF nie zostały utworzone: Nie znaleziono programu "
+                                               "LibreOffice (soffice).\nPliki RTF zapisano w folderze: ")
+                                + path(QStringLiteral("pdf/RTF"))),
+                 qPrintable(r.err));
     }
 
     void summary()
