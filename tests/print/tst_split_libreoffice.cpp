@@ -6,7 +6,6 @@
 // column; without it the same documents show splits, so the check can fail.
 #include "TestSupport.h"
 #include "bank/BankDatabase.h"
-#include "bank/RawFile.h"
 #include "print/SplitCheck.h"
 #include "rtf/Reader.h"
 #include <QDir>
@@ -53,11 +52,7 @@ private Q_SLOTS:
         const QString bank = m_dir.filePath(QStringLiteral("b.fdb"));
         auto r = runCli({"demo-bank", bank, "--tasks", "40", "--pictures", "5", "--seed", "3"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        bank::BankDatabase db;
-        db.connect(bank, bank::BankSession{});
-        QVERIFY(rawfile::LoadRawFile(db, "SCHEMAT", testsupport::binDir() + "/SCHEMAT.RAW") > 0);
-        db.commit();
-        db.disconnect();
+        bank::BankDatabase db;  // the demo bank has the shipped print schemas
         // Every task with a picture (5 of them) and the group's tasks are among these.
         QStringList ids;
         for (int i = 1; i <= 30; ++i)
