@@ -107,8 +107,6 @@ public:
     void refresh();
     // Posts a modified row or cancels an unmodified one (before moving or closing).
     bool checkBrowseMode();
-    // Back to the stored values of the edited row, staying in editing.
-    void revertEdits();
 
     // Views (grids) stop following the dataset between disable and enable; calls nest.
     void disableControls();

@@ -131,8 +131,8 @@ bool Dataset::post()
         return true;
     if (!fire(&Dataset::beforePost))
         return false;
-    if (!editing())  // a handler cancelled the change
-        return false;
+    if (!editing())  // a handler gave the change up: nothing is left to store
+        return true;
     const bool inserting = m_state == DatasetState::Insert;
     const QStringList &sql = inserting ? m_insert : m_modify;
     const int id = fieldIndex(QStringLiteral("ID"));
@@ -193,15 +193,6 @@ void Dataset::cancel()
     Q_EMIT afterCancel();
     if (inserting)
         Q_EMIT afterScroll();
-}
-
-void Dataset::revertEdits()
-{
-    if (m_state != DatasetState::Edit)
-        return;
-    m_edit = m_rows[size_t(m_editRow)];
-    m_modified = false;
-    Q_EMIT rowChanged(m_editRow);
 }
 
 bool Dataset::checkBrowseMode()

@@ -81,6 +81,10 @@ void TFrData::wireTasks()
         if (m_editor)
             m_editor->markNavigatorEdited();
     });
+    connect(q, &Dataset::afterCancel, this, [this] {
+        if (m_editor)
+            m_editor->resetMarks();
+    });
     connect(q, &Dataset::beforePost, this, &TFrData::QueryZBBeforePost);
     connect(q, &Dataset::afterPost, this, &TFrData::QueryZBAfterPost);
     connect(q, &Dataset::afterDelete, this, [this] {
@@ -95,8 +99,11 @@ void TFrData::wireTasks()
             m_editor->showChangeMarker(false);
     });
     connect(q, &Dataset::fieldChanged, this, [this, q](const QString &field) {
-        if (field == QLatin1String("NR_DZIALU"))
+        if (field == QLatin1String("NR_DZIALU")) {
             q->clearValue(QStringLiteral("NR_TEMATU"));
+            if (m_editor)  // the editor's topic list holds the topics of the section now chosen
+                CzyJestDzial(!q->isNull(field));
+        }
         else if (field == QLatin1String("NR_TYPU") && m_editor && !m_switches.applyingOtherUsersChange())
             m_editor->typeChanged();
     });
@@ -117,12 +124,12 @@ void TFrData::QueryZBBeforePost()
             return;
         }
         if (b == No) {
-            if (q->state() == DatasetState::Insert) {
+            // A new task is dropped and the move that asked stops; a stored one keeps what the
+            // bank has and the move goes on.
+            if (q->state() == DatasetState::Insert)
                 q->abort();
-                q->cancel();
-                return;
-            }
-            q->revertEdits();  // the row is written back unchanged
+            q->cancel();
+            return;
         }
     }
     q->fetchAll();

@@ -134,6 +134,8 @@ private:
     pyt::tasks::TaskData taskData();
     void refresh();        // the whole window from the current task
     void fillLookups();
+    void fillTopics();
+    void clearLookup(const QString &field);  // Delete or Backspace in the box
     void showKeyBoxes();
     void showTaskCounts();  // IleZadanWBazie: every row of the selection fetched, then counted
     void showPictures();

@@ -76,8 +76,7 @@ void TFrmBaza::connectCommands()
             q.post();
     });
     on(NavCancel, [this, &q] {
-        q.cancel();
-        m_link->ZaznaczKlucz();
+        q.cancel();  // the key boxes follow the stored key again
         refresh();
     });
     on(NavRefresh, [this] { refresh(); });
@@ -192,6 +191,8 @@ void TFrmBaza::connectCommands()
     });
     EdDataZadania->setReadOnly(true);
     EdDataZadania->installEventFilter(this);
+    DBLookupComboBoxY->installEventFilter(this);
+    DBLookupComboBoxG->installEventFilter(this);
 }
 
 bool TFrmBaza::beginEdit()
@@ -226,7 +227,17 @@ void TFrmBaza::lookupChosen(QComboBox *box, const QString &field)
         return;
     }
     m_data.QueryZB->setValue(field, box->currentData());
-    if (field == QLatin1String("NR_DZIALU"))
+    refresh();
+}
+
+void TFrmBaza::clearLookup(const QString &field)
+{
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    m_data.QueryZB->clearValue(field);
+    if (field == QLatin1String("NR_TEMATU"))
         m_data.FiltrujTematy();
     refresh();
 }
@@ -294,6 +305,15 @@ bool TFrmBaza::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_left && e->type() == QEvent::Resize)
         RozmiescPola();
+    // The optional topic and group are taken off the task with Delete or Backspace.
+    if ((watched == DBLookupComboBoxY || watched == DBLookupComboBoxG) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            auto *box = static_cast<QComboBox *>(watched);
+            run([this, box] { clearLookup(box == DBLookupComboBoxY ? QStringLiteral("NR_TEMATU") : QStringLiteral("NR_GRUPY")); });
+            return true;
+        }
+    }
     if (watched == EdDataZadania) {
         const auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
         if (e->type() == QEvent::MouseButtonDblClick

@@ -47,31 +47,38 @@ void paint(QWidget *w, tasks::Shade s)
     w->setPalette(p);
 }
 
+// A lookup box over its list: an empty entry first (no value), then the list's names in order.
+void fillLookup(QComboBox *box, Dataset &list, const char *name)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(QString(), QVariant());
+    if (!list.isOpen())
+        return;
+    list.fetchAll();
+    for (int r = 0; r < list.recordCount(); ++r)
+        box->addItem(list.valueAt(r, list.fieldIndex(QLatin1String(name))).toString(),
+                     list.valueAt(r, list.fieldIndex(QStringLiteral("ID"))));
+    box->model()->sort(0);
 }
 
+}
 
 void TFrmBaza::fillLookups()
 {
-    struct List {
-        QComboBox *box;
-        Dataset *ds;
-        const char *name;
-    };
-    for (const List &l : {List{DBLookupComboBoxT, m_data.IBDataSet_T, "NAZWA"}, List{DBLookComboPoziom, m_data.IBDataSet_P, "NAZWA"},
-                          List{DBLookComboStandard, m_data.IBDataSet_R, "NAZWA"}, List{DBLookupComboBoxA, m_data.IBDataSet_A, "NAZWISKO"},
-                          List{DBLookupComboBoxD, m_data.IBDataSet_D, "NAZWA"}, List{DBLookupComboBoxY, m_data.IBDataSet_Y, "TEMAT"},
-                          List{DBLookupComboBoxG, m_data.IBDataSet_G, "NAZWA"}}) {
-        const QSignalBlocker block(l.box);
-        l.box->clear();
-        l.box->addItem(QString(), QVariant());
-        if (!l.ds->isOpen())
-            continue;
-        l.ds->fetchAll();
-        for (int r = 0; r < l.ds->recordCount(); ++r)
-            l.box->addItem(l.ds->valueAt(r, l.ds->fieldIndex(QLatin1String(l.name))).toString(),
-                           l.ds->valueAt(r, l.ds->fieldIndex(QStringLiteral("ID"))));
-        l.box->model()->sort(0);
-    }
+    fillLookup(DBLookupComboBoxT, *m_data.IBDataSet_T, "NAZWA");
+    fillLookup(DBLookComboPoziom, *m_data.IBDataSet_P, "NAZWA");
+    fillLookup(DBLookComboStandard, *m_data.IBDataSet_R, "NAZWA");
+    fillLookup(DBLookupComboBoxA, *m_data.IBDataSet_A, "NAZWISKO");
+    fillLookup(DBLookupComboBoxD, *m_data.IBDataSet_D, "NAZWA");
+    fillLookup(DBLookupComboBoxG, *m_data.IBDataSet_G, "NAZWA");
+    fillTopics();
+}
+
+// The topic list holds the topics of the task's section; it follows every change of the section.
+void TFrmBaza::fillTopics()
+{
+    fillLookup(DBLookupComboBoxY, *m_data.IBDataSet_Y, "TEMAT");
 }
 
 void TFrmBaza::refresh()
@@ -92,6 +99,7 @@ void TFrmBaza::refresh()
     const QVariant group = row ? q.value(QStringLiteral("NR_GRUPY")) : QVariant();
     load(DBRichWstep, group.isNull() ? QVariant() : m_data.IBDataSet_G->lookup(QStringLiteral("ID"), group, QStringLiteral("WSTEP")));
     m_shownZoom = 100;
+    fillTopics();
     DBText1->setText(row && !q.isNull(QStringLiteral("ID")) ? q.value(QStringLiteral("ID")).toString() : QString());
     auto choose = [&](QComboBox *box, const char *field) {
         const QSignalBlocker block(box);
@@ -116,6 +124,7 @@ void TFrmBaza::refresh()
     SpinWar->setValue(m_link->variantCount());
     m_loading = false;
     UstawZoom(m_zoom);
+    m_link->JestWstep();  // the group's introduction, or the word that there is none
     showKeyBoxes();
     showPictures();
     showHistory();

@@ -86,7 +86,13 @@ TaskRules::TaskRules(TaskData data, KeyBoxModel &view) : m_data(data), m_view(vi
             m_view.notify();
         }
     });
-    QObject::connect(q, &Dataset::afterCancel, &m_context, [this] { DataChange(); });
+    // Giving up a change gives the boxes back the stored key ("Cofnij zmiany", "Nie" to the store
+    // question, a change with nothing in it left behind).
+    QObject::connect(q, &Dataset::afterCancel, &m_context, [this] {
+        DataChange();
+        KasujBoxy();
+        ZaznaczKlucz();
+    });
     QObject::connect(q, &Dataset::afterOpen, &m_context, [this] { DataChange(); });
 }
 
@@ -138,14 +144,20 @@ void TaskRules::ZapiszKlucz()
     }
     if (!q.editing())
         return;  // nothing pending: the type check has already stored the row
+    const QString key = keyOfBoxes();
+    q.setValue(QStringLiteral("KLUCZ"), key);
+    if (keyStored)
+        keyStored(q.value(QStringLiteral("ID")).toInt(), key);
+}
+
+QString TaskRules::keyOfBoxes()
+{
     const int n = variantCount();
     QString key;
     for (int k = 0; k < n; ++k)
         if (m_view.checked(k))
             key += KeyBoxModel::letter(k);
-    q.setValue(QStringLiteral("KLUCZ"), key);
-    if (keyStored)
-        keyStored(q.value(QStringLiteral("ID")).toInt(), key);
+    return key;
 }
 
 void TaskRules::ZaznaczKlucz()
@@ -189,9 +201,11 @@ void TaskRules::CheckAMouseUp(int)
         if (m_view.checkedCount() > 1)
             showMessage(QString::fromUtf8(msg::kOneKeyAdvice));
     }
+    // A changed key is a change of the task: KLUCZ follows the boxes at once, so leaving the task
+    // asks about it and giving the change up restores it.
     Dataset &q = task();
-    if (!q.editing() && q.edit())
-        q.setValue(QStringLiteral("KLUCZ"), q.value(QStringLiteral("KLUCZ")));  // the row counts as changed
+    if (q.editing() || q.edit())
+        q.setValue(QStringLiteral("KLUCZ"), keyOfBoxes());
 }
 
 // ---- validation ----

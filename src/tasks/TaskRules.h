@@ -60,6 +60,8 @@ public:
 
     // Boxes → KLUCZ (the first n count), then the test being built hears of the new key.
     void ZapiszKlucz() override;
+    // The key the boxes show: the letters of the checked boxes among the first n.
+    QString keyOfBoxes();
     // All variants in the window colour, then the boxes marked from KLUCZ.
     void ZaznaczKlucz();
     // Checks the box and greens the variant of every letter "A" … "J" in key; other boxes stay.

@@ -11,6 +11,7 @@
 #include "import/statstop.h"
 #include "import/statsepa.h"
 #include "rtf/Reader.h"
+#include "tasks/TaskRules.h"
 #include "rtf/Writer.h"
 #include "tasks/FBaza.h"
 #include "tasks/FEdycja.h"
@@ -42,6 +43,7 @@
 using namespace pyt;
 using namespace pyt::bank;
 using namespace pyt::tasks;
+namespace tmsg = pyt::tasks::msg;
 
 namespace {
 
@@ -154,6 +156,10 @@ private Q_SLOTS:
         m_data->executeWrite({"INSERT INTO AUTORZY (ID, NAZWISKO) VALUES (1, 'Nowak')"});
         m_data->executeWrite({"INSERT INTO DZIALY (ID, NAZWA) VALUES (1, 'Historia Polski')"});
         m_data->executeWrite({"INSERT INTO GRUPY (ID, NAZWA) VALUES (1, 'Tekst o Wiśle')"});
+        m_data->executeWrite({"INSERT INTO DZIALY (ID, NAZWA) VALUES (2, 'Optyka')"});
+        m_data->executeWrite({"INSERT INTO TEMATY (ID, NR_DZIALU, TEMAT) VALUES (1, 1, 'Piastowie')"});
+        m_data->executeWrite({"INSERT INTO TEMATY (ID, NR_DZIALU, TEMAT) VALUES (2, 2, 'Zwierciadła')"});
+        m_data->executeWrite({"INSERT INTO TEMATY (ID, NR_DZIALU, TEMAT) VALUES (3, 2, 'Soczewki')"});
         m_data->executeWrite({"INSERT INTO TYPY (ID, NAZWA, ILEWARIANTOW, TYLKOJEDEN, WARWYPISANE) VALUES (1, 'Jednokrotny', 4, 1, 1)"});
         m_first = addTask("Która z wymienionych miejscowości była pierwszą stolicą Polski?", "C", 1);
         m_second = addTask("Nad jaką rzeką leży Kraków?", "B", QVariant());
@@ -432,6 +438,157 @@ private Q_SLOTS:
         if (stored) {
             m_data->executeWrite({QStringLiteral("UPDATE ZADANIA SET PYTANIE = :P WHERE ID = %1").arg(m_first)});
         }
+    }
+
+    // The key boxes are part of the task: leaving a task whose boxes were changed asks the store
+    // question; "Nie" gives the boxes back with the texts, "Tak" stores what they show. The
+    // navigator band follows the task shown. The first task's stored key is C.
+    void keyChangeWhenLeaving_data()
+    {
+        QTest::addColumn<QString>("clicks");  // the boxes clicked, in order
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a ticked box and a typed word, No: the stored key stays") << "A" << true << int(No) << "C";
+        QTest::newRow("a ticked box and a typed word, Yes: both letters stored") << "A" << true << int(Yes) << "AC";
+        QTest::newRow("only the key moved from C to A, Yes: A stored") << "CA" << false << int(Yes) << "A";
+        QTest::newRow("only the key moved from C to A, No: the stored key stays") << "CA" << false << int(No) << "C";
+    }
+    void keyChangeWhenLeaving()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, key);
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QByteArray before = stored(m_first, "PYTANIE").toByteArray();
+        QStringList expected;
+        for (QChar c : clicks) {
+            const int k = KeyBoxModel::indexOf(c);
+            w->Check[size_t(k)]->click();
+            int ticked = 0;
+            for (QCheckBox *b : w->Check)
+                ticked += b->isChecked() ? 1 : 0;
+            if (ticked > 1)
+                expected << QString::fromUtf8(tmsg::kOneKeyAdvice);
+        }
+        QVERIFY(!w->DBNavigator1->styleSheet().isEmpty());
+        if (typed) {
+            w->MemoT->moveCursor(QTextCursor::End);
+            w->MemoT->insertPlainText(QStringLiteral(" Wybierz."));
+        }
+        p.answer(Button(answer));
+        w->NavNext->trigger();
+        expected << QString::fromUtf8(datamsg::kStoreQuestion);
+        QCOMPARE(p.texts(), expected);
+        QCOMPARE(stored(m_first, "KLUCZ").toString(), key);
+        QCOMPARE(w->DBText1->text(), QString::number(m_second));
+        QCOMPARE(w->DBNavigator1->styleSheet(), QString());  // the next task is untouched
+        QVERIFY(w->Check[1]->isChecked() && !w->Check[0]->isChecked() && !w->Check[2]->isChecked());
+        if (answer == No)
+            QCOMPARE(stored(m_first, "PYTANIE").toByteArray(), before);
+        // Back on the first task the boxes show what the bank holds.
+        w->NavFirst->trigger();
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(w->Check[size_t(k)]->isChecked(), key.contains(KeyBoxModel::letter(k)));
+        closeEditor(w);
+        QCOMPARE(p.texts(), expected);
+        m_data->executeWrite({QStringLiteral("UPDATE ZADANIA SET KLUCZ = 'C' WHERE ID = %1").arg(m_first)});
+        fb::Statement restore(m_data->database().transaction(), "UPDATE ZADANIA SET PYTANIE = :P WHERE ID = :ID");
+        restore.set("P", before);
+        restore.set("ID", m_first);
+        restore.execute();
+        m_data->database().commitRetaining();
+    }
+
+    // "Cofnij zmiany" gives every box back its stored state and the variants their colours; a
+    // changed key alone is asked about at closing.
+    void cancelGivesTheKeyBack()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        const QColor window = QApplication::palette(w->Memo[0]).color(QPalette::Base);
+        w->Check[2]->click();  // C off
+        w->Check[0]->click();  // A on
+        p.answer(Cancel);
+        QPointer<TFrmBaza> alive(w);
+        w->close();
+        QApplication::processEvents();
+        QVERIFY(alive);
+        QCOMPARE(p.texts(), QStringList{QString::fromUtf8(datamsg::kStoreQuestion)});
+        w->Check[1]->click();  // and B: two ticked, the advice
+        w->NavCancel->trigger();
+        QVERIFY(!w->Check[0]->isChecked() && !w->Check[1]->isChecked() && w->Check[2]->isChecked());
+        QCOMPARE(w->Memo[0]->palette().color(QPalette::Base), window);
+        QCOMPARE(w->Memo[1]->palette().color(QPalette::Base), window);
+        QCOMPARE(w->Memo[2]->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
+        QCOMPARE(w->DBNavigator1->styleSheet(), QString());
+        // The next store writes the stored key, not the given-up marks.
+        w->NavEdit->trigger();
+        w->NavPost->trigger();
+        QCOMPARE(stored(m_first, "KLUCZ").toString(), QStringLiteral("C"));
+        closeEditor(w);
+        QCOMPARE(p.texts().size(), 2);
+        QCOMPARE(p.unanswered, 0);
+    }
+
+    // A new task's topic list follows the section chosen at once, without the topics editor.
+    void topicsFollowTheSection()
+    {
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        auto items = [](QComboBox *box) {
+            QStringList all;
+            for (int i = 0; i < box->count(); ++i)
+                all << box->itemText(i);
+            return all;
+        };
+        w->NavInsert->trigger();
+        QCOMPARE(items(w->DBLookupComboBoxY), (QStringList{QString(), QStringLiteral("Piastowie")}));
+        const int optyka = w->DBLookupComboBoxD->findText(QStringLiteral("Optyka"));
+        w->DBLookupComboBoxD->setCurrentIndex(optyka);
+        Q_EMIT w->DBLookupComboBoxD->activated(optyka);
+        QCOMPARE(items(w->DBLookupComboBoxY), (QStringList{QString(), QStringLiteral("Soczewki"), QStringLiteral("Zwierciadła")}));
+        QVERIFY(w->SpeedDD->isEnabled());
+        QCOMPARE(w->DBLookupComboBoxY->toolTip(), QStringLiteral("Delete lub Backspace kasuje wpis"));
+        w->DBLookupComboBoxY->setCurrentIndex(2);
+        Q_EMIT w->DBLookupComboBoxY->activated(2);
+        QCOMPARE(q().value("NR_TEMATU").toInt(), 2);
+        q().cancel();
+        closeEditor(w);
+        QCOMPARE(p.texts(), QStringList());
+    }
+
+    // Delete and Backspace take the optional topic and group off a stored task.
+    void optionalClassificationCleared_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Delete in the topic box") << "DBLookupComboBoxY" << int(Qt::Key_Delete);
+        QTest::newRow("Backspace in the topic box") << "DBLookupComboBoxY" << int(Qt::Key_Backspace);
+        QTest::newRow("Delete in the group box") << "DBLookupComboBoxG" << int(Qt::Key_Delete);
+        QTest::newRow("Backspace in the group box") << "DBLookupComboBoxG" << int(Qt::Key_Backspace);
+    }
+    void optionalClassificationCleared()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        m_data->executeWrite({QStringLiteral("UPDATE ZADANIA SET NR_TEMATU = 1, NR_GRUPY = 1 WHERE ID = %1").arg(m_first)});
+        ScriptedPrompter p;
+        TFrmBaza *w = openEditor();
+        auto *combo = w->findChild<QComboBox *>(box);
+        QCOMPARE(combo->currentText(), box.endsWith('Y') ? QStringLiteral("Piastowie") : QStringLiteral("Tekst o Wiśle"));
+        QTest::keyClick(combo, Qt::Key(key));
+        QCOMPARE(combo->currentText(), QString());
+        w->NavPost->trigger();
+        const QString field = box.endsWith('Y') ? QStringLiteral("NR_TEMATU") : QStringLiteral("NR_GRUPY");
+        const QString other = box.endsWith('Y') ? QStringLiteral("NR_GRUPY") : QStringLiteral("NR_TEMATU");
+        QVERIFY(stored(m_first, field).isNull());
+        QCOMPARE(stored(m_first, other).toInt(), 1);
+        QCOMPARE(p.texts(), QStringList());
+        closeEditor(w);
+        m_data->executeWrite({QStringLiteral("UPDATE ZADANIA SET NR_TEMATU = NULL, NR_GRUPY = 1 WHERE ID = %1").arg(m_first)});
     }
 
     // The navigator's insert: an empty new task is not followed by another; a changed one is
