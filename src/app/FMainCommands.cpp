@@ -1,6 +1,7 @@
 // The main window's commands that reach the bank: opening, creating and switching banks, dropped
 // files, show-task requests, the clean-up of task texts and the orderly close.
 #include "FMain.h"
+#include "platform/FileFilters.h"
 #include "platform/BringForward.h"
 #include "app/WindowPlaces.h"
 #include "FMainHost.h"
@@ -124,7 +125,7 @@ void TFrmMain::cmOtwrzClick()
     d.mode = FileDialog::Open;
     d.caption = QStringLiteral("Otwórz Pytalnik");
     d.folder = QFileInfo(appState().CurrentBankName).absolutePath();
-    d.filter = QStringLiteral("Baza Pytalnik(*.FDB);;Baza Pytalnik wcześniejszych wersji(*.PTX)");
+    d.filter = filters::BankOpen;
     appState().NewBankName.clear();
     OtworzBank(Prompter::current().chooseFile(d));
 }
@@ -176,7 +177,7 @@ void TFrmMain::CmNowaClick()
     FileDialog d;
     d.mode = FileDialog::Save;
     d.caption = QStringLiteral("Nowy Pytalnik");
-    d.filter = QStringLiteral("(Baza Pytalnik  *.FDB) (*.FDB)");
+    d.filter = filters::BankNew;
     d.defaultSuffix = QStringLiteral("FDB");
     d.fileName = QStringLiteral("NOWY_PTK");
     d.folder = QFileInfo(appState().CurrentBankName).absolutePath();

@@ -29,6 +29,8 @@ inline const char *const kVariants = "Liczba wariantów musi być z zakresu pomi
 inline const char *const kOpenFailed = "We wskazanym katalogu nie ma bazy Pytalnik, lub pliki bazy są uszkodzone.";
 inline const char *const kBigPicture =
     "Próbujesz dołączyć do zadania bardzo dużą ilustrację. Może to w przyszłości spowodwać problemy przy tworzeniu testów.\nKontynuować?";
+inline const char *const kNotAPicture =
+    "Nie można odczytać ilustracji z pliku:\n%1\n\nDołączyć można obraz BMP, JPEG, PNG, GIF lub w innym popularnym formacie.";
 inline const char *const kChangedBalloon = " - uaktualnij selekcję.";
 inline const char *const kTopicHint = "Delete lub Backspace kasuje wpis";
 inline const char *const kTopicNeedsSection = "Przed wyborem Tematu należy wybrać Dział";
@@ -40,8 +42,15 @@ QString postRefused(const QString &serverText);
 
 // "Nowy schemat", made unique against the names already stored (upper-cased LIKE matches).
 QString uniqueSchemaName(const QString &base, const QStringList &existing);
-// The size question of DodajBMP: a ".BMP" over 500000 bytes, anything else over 50000.
-bool pictureNeedsQuestion(const QString &fileName, qint64 size);
+// The size question of DodajBMP, on the picture as it is stored: a bitmap over 500000 bytes, a
+// JPEG over 50000.
+bool pictureNeedsQuestion(const QByteArray &stored);
+// A picture file as the bank keeps it. The bank holds Windows bitmaps and JPEG pictures only (the
+// documents, the preview and the earlier program read nothing else): BMP and JPEG files are kept
+// byte for byte; any other kind Qt reads is converted, a lossless one (PNG, GIF, TIFF, lossless
+// WebP, …) to a 24-bit bitmap on white, a photograph (lossy WebP, HEIC, AVIF, JPEG 2000) to JPEG.
+// Empty when the bytes hold no picture the program can read.
+QByteArray storablePicture(const QByteArray &file);
 // A stored picture: first byte "B" is a Windows bitmap, anything else a JPEG.
 bool isBitmapPicture(const QByteArray &bytes);
 QImage pictureFromBytes(const QByteArray &bytes);

@@ -1,9 +1,12 @@
 // Pictures of tasks and groups, and the events of server banks.
 #include "FData.h"
+#include "platform/FileFilters.h"
 #include "platform/SaveWhole.h"
 #include "fb/EventListener.h"
 #include "platform/ScopeGuard.h"
 #include <QBuffer>
+#include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -13,10 +16,50 @@ namespace pyt::bank {
 
 Q_LOGGING_CATEGORY(lcData, "pytalnik.data")
 
-bool pictureNeedsQuestion(const QString &fileName, qint64 size)
+bool pictureNeedsQuestion(const QByteArray &stored)
 {
-    const bool bmp = QFileInfo(fileName).suffix().toUpper() == QLatin1String("BMP");
-    return bmp ? size > 500000 : size > 50000;
+    return stored.size() > (isBitmapPicture(stored) ? 500000 : 50000);
+}
+
+namespace {
+
+// Kinds whose pictures are photographs: they become JPEG, everything else a bitmap.
+bool isPhotograph(const QByteArray &format, const QByteArray &file)
+{
+    if (format == "webp")  // "VP8 " is the lossy kind, "VP8L" the lossless one
+        return file.mid(12, 4) == "VP8 ";
+    return format == "heic" || format == "heif" || format == "avif" || format == "jp2" || format == "jpx";
+}
+
+}
+
+QByteArray storablePicture(const QByteArray &file)
+{
+    QBuffer in;
+    in.setData(file);
+    in.open(QIODevice::ReadOnly);
+    QImageReader reader(&in);
+    const QByteArray format = reader.format().toLower();
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (format == "bmp" || format == "jpeg" || format == "jpg")
+        return file;
+    // Transparent parts are laid on white, as they look on paper.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+    }
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    if (isPhotograph(format, file))
+        flat.save(&buf, "JPEG", 90);
+    else
+        flat.convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
+    return out;
 }
 
 bool isBitmapPicture(const QByteArray &bytes)
@@ -66,19 +109,21 @@ bool TFrData::DodajBMP(Dataset &pictures, Dataset &owner)
 {
     FileDialog d;
     d.mode = FileDialog::Open;
-    d.filter = QStringLiteral("Bitmapa(*.BMP)|*.BMP|Plik skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    d.filter = filters::PictureAdd();
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())
         return false;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw UserError(QStringLiteral("Nie można otworzyć pliku: ") + file);
-    if (pictureNeedsQuestion(file, f.size())) {
+    const QByteArray bytes = storablePicture(f.readAll());
+    if (bytes.isEmpty())
+        throw UserError(QString::fromUtf8(datamsg::kNotAPicture).arg(QDir::toNativeSeparators(file)), QStringLiteral("Pytalnik"));
+    if (pictureNeedsQuestion(bytes)) {
         Message m{QStringLiteral("Pytalnik"), QString::fromUtf8(datamsg::kBigPicture), Icon::Warning, Yes | No, No, true};
         if (Prompter::current().show(m) != Yes)
             return false;
     }
-    const QByteArray bytes = f.readAll();
     if (owner.state() == DatasetState::Insert && !owner.post())
         return false;
     if (!pictures.isOpen())
@@ -106,8 +151,7 @@ bool TFrData::ZapiszBMP(Dataset &pictures)
     d.mode = FileDialog::Save;
     const bool bmp = isBitmapPicture(bytes);
     d.defaultSuffix = bmp ? QStringLiteral("BMP") : QStringLiteral("JPG");
-    d.filter = bmp ? QStringLiteral("Bitmapa(*.BMP)|*.BMP|Wszystkie(*.*)|*.*")
-                   : QStringLiteral("Obraz skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    d.filter = bmp ? filters::PictureExportBitmap : filters::PictureExportJpeg;
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())
         return false;

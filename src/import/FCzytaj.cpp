@@ -1,4 +1,5 @@
 #include "FCzytaj.h"
+#include "platform/FileFilters.h"
 #include "platform/BringForward.h"
 #include "platform/SaveWhole.h"
 #include "import/TextImportStore.h"
@@ -303,7 +304,7 @@ void TFrmCzytaj::zapisz()
     FileDialog d;
     d.mode = FileDialog::Save;
     d.caption = QStringLiteral("Zapisz tekst przetworzony do pliku");
-    d.filter = QStringLiteral("Dokument tekstowy(*.TXT)");
+    d.filter = filters::TextDocument;
     d.defaultSuffix = QStringLiteral("txt");
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())

@@ -23,10 +23,8 @@ inline const char *const kQuestion =
     "Ta wersja programu może otworzyć Pytalnik starego typu dopiero po zamknięciu bieżącego Pytalnik  a następnie "
     "utworzeniu nowego i zaimportowaniu do niego zawartości starych tabel.\nKontynuować i wykonać konwersję?";
 inline const char *const kOpenCaption = "Otwórz Pytalnik";
-inline const char *const kOpenFilter = "Pytalnik(*.PTX) (*.PTX *.ptx)";
 inline const char *const kNoSource = "Nie wybrano Pytalnik do zaimportowania";
 inline const char *const kSaveCaption = "Utwórz nowy Pytalnik do importu danych";
-inline const char *const kSaveFilter = "Baza danych(*.FDB) (*.FDB)";
 inline const char *const kCopying = "Kopiowanie danych. Proszę czekać.";
 inline const char *const kDone = "Bazy Pytalnik zostały zaimportowane";
 inline const char *const kMissingTable = "Brak pliku tabeli.";

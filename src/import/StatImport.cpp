@@ -1,4 +1,5 @@
 #include "StatImport.h"
+#include "platform/FileFilters.h"
 #include "bank/BankCheck.h"
 #include "bank/BankDatabase.h"
 #include "platform/ScopeGuard.h"
@@ -59,7 +60,7 @@ StatImportResult StatImport::SpeedstatystClick(const QString &folder)
 {
     FileDialog d;
     d.caption = QString::fromUtf8(importmsg::kFileCaption);
-    d.filter = QString::fromUtf8(importmsg::kFileFilter);
+    d.filter = filters::Statistics;
     d.folder = folder;
     const QString path = Prompter::current().chooseFile(d);
     if (path.isEmpty() || !QFile::exists(path))

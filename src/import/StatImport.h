@@ -22,7 +22,6 @@ namespace pyt::import {
 
 namespace importmsg {
 inline const char *const kFileCaption = "Wskaż plik ze statystyką testu";
-inline const char *const kFileFilter = "Pliki tekstowe (*.TXT *.txt *.CSV *.csv);;Wszystkie (*)";
 inline const char *const kDateCaption = "Wskaż datę użycia zadań";
 inline const char *const kTagCaption = "Wskaż literę/litery TAGu historii";
 inline const char *const kTagPrompt = "Jaki wydział: *, A, F, L, S";

@@ -1,4 +1,5 @@
 #include "StatImportBDE.h"
+#include "platform/FileFilters.h"
 #include "OldBankImport.h"
 #include "statstop.h"
 #include "platform/Prompter.h"
@@ -70,7 +71,7 @@ QString TFrmImport_BDE::ImportujStareBazy(const QString &baza, const QString &cu
         FileDialog d;
         d.mode = FileDialog::Open;
         d.caption = QString::fromUtf8(oldmsg::kOpenCaption);
-        d.filter = QString::fromUtf8(oldmsg::kOpenFilter);
+        d.filter = filters::OldBankOpen;
         d.folder = startFolder;
         marker = p.chooseFile(d);
         if (marker.isEmpty()) {
@@ -82,7 +83,7 @@ QString TFrmImport_BDE::ImportujStareBazy(const QString &baza, const QString &cu
     FileDialog save;
     save.mode = FileDialog::Save;
     save.caption = QString::fromUtf8(oldmsg::kSaveCaption);
-    save.filter = QString::fromUtf8(oldmsg::kSaveFilter);
+    save.filter = filters::OldBankSave;
     save.defaultSuffix = QStringLiteral("FDB");
     save.fileName = source.completeBaseName() + QStringLiteral(".FDB");
     save.folder = startFolder;

@@ -32,13 +32,9 @@ inline const QString RecoveryQuestion = QStringLiteral(
     "Czy chcesz spróbować odtworzyć Pytalnik z tej kopii?\nUWAGA!! odpowiedź NIE spowoduję utratę tego pliku!");
 // The dialogs.
 inline const QString BackupSourceTitle = QStringLiteral("Wskaż bazę do operacji: \"Backup bazy Pytalnik\"");
-inline const QString BackupSourceFilter = QStringLiteral("Baza danych(*.FDB)");
 inline const QString BackupFileTitle = QStringLiteral("Wskaż nazwę pliku kopii \"bazy Pytalnik\"");
-inline const QString BackupFileFilter = QStringLiteral("Backup Bazy danych(*.FBK)");
 inline const QString RestoreSourceTitle = QStringLiteral("Wskaż plik \"Backup\" do operacji: \"Odtworzenie Bazy Pytalnik\"");
-inline const QString RestoreSourceFilter = QStringLiteral("Backup Pytalnik(*.FBK)");
 inline const QString RestoreTargetTitle = QStringLiteral("Wskaż plik NOWEJ bazy danych do operacji: \"Odtworzenie Bazy Pytalnik\"");
-inline const QString RestoreTargetFilter = QStringLiteral("Backup Pytalnik(*.FDB)");
 // A message of the list above with the tool's reason on a second line (none when empty).
 QString withReason(const QString &message, const QString &reason);
 }

@@ -1,4 +1,5 @@
 #include "Backups.h"
+#include "platform/FileFilters.h"
 #include "bank/BackupTool.h"
 #include "bank/BankSession.h"
 #include "bank/FData.h"
@@ -202,7 +203,7 @@ void Backups::backupOnDemand()
     FileDialog source;
     source.mode = FileDialog::Open;
     source.caption = backupmsg::BackupSourceTitle;
-    source.filter = backupmsg::BackupSourceFilter;
+    source.filter = filters::BackupSource;
     source.folder = bankFolder();
     source.fileName = isLocalBank(current) ? current : QString();
     const QString database = Prompter::current().chooseFile(source);
@@ -211,7 +212,7 @@ void Backups::backupOnDemand()
     FileDialog file;
     file.mode = FileDialog::Save;
     file.caption = backupmsg::BackupFileTitle;
-    file.filter = backupmsg::BackupFileFilter;
+    file.filter = filters::BackupFile;
     file.folder = bankFolder();
     file.defaultSuffix = QStringLiteral("FBK");
     file.confirmOverwrite = true;
@@ -244,7 +245,7 @@ void Backups::restoreOnDemand()
     FileDialog source;
     source.mode = FileDialog::Open;
     source.caption = backupmsg::RestoreSourceTitle;
-    source.filter = backupmsg::RestoreSourceFilter;
+    source.filter = filters::RestoreSource;
     source.folder = bankFolder();
     if (isLocalBank(m_session.CurrentBankName))
         source.fileName = nextNumberedName(withoutExtension(m_session.CurrentBankName), BackupExtension, 0);
@@ -260,7 +261,7 @@ void Backups::restoreProper(const QString &backupFile)
     FileDialog d;
     d.mode = FileDialog::Save;
     d.caption = backupmsg::RestoreTargetTitle;
-    d.filter = backupmsg::RestoreTargetFilter;
+    d.filter = filters::RestoreTarget;
     d.folder = bankFolder();
     d.defaultSuffix = QStringLiteral("FDB");
     d.confirmOverwrite = true;

@@ -1,4 +1,5 @@
 #include "print/SchemaEditor.h"
+#include "platform/FileFilters.h"
 #include "bank/FData.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
@@ -126,7 +127,7 @@ void SchemaEditor::ZPliku()
 {
     FileDialog d;
     d.mode = FileDialog::Open;
-    d.filter = QString::fromUtf8(schemamsg::kIntroFilter);
+    d.filter = filters::RtfIntroduction;
     const QString path = prompter_.chooseFile(d);
     change([&](UstawieniaWydruku &u) { u.PLIKWSTEP = path; }, false);
 }

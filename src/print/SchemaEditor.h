@@ -20,7 +20,6 @@ namespace pyt::print {
 namespace schemamsg {
 inline const char *const kDeleteQuestion = "Czy na pewno chcesz usunąć wybrany schemat wydruku?";
 inline const char *const kNoIntroFile = "Nie wybrano pliku wstępu";
-inline const char *const kIntroFilter = "Dokument sformatowany (*.rtf *.RTF *.Rtf);;Wszystkie (*)";
 inline const char *const kReadError = "Błąd odczytu pliku";
 }
 

@@ -1,5 +1,6 @@
 // The task editor's side of the text import: the file chosen and tried, the import's two buttons.
 #include "FBaza.h"
+#include "platform/FileFilters.h"
 #include "platform/BringForward.h"
 #include "import/FCzytaj.h"
 #include "platform/Prompter.h"
@@ -36,7 +37,7 @@ void TFrmBaza::openTextImport()
     FileDialog d;
     d.mode = FileDialog::Open;
     d.caption = QStringLiteral("Otwórz plik tekstowy z zadaniami");
-    d.filter = QStringLiteral("Text(*.TXT);;Lista(*.CSV);;Wszystkie(*.*)");
+    d.filter = filters::TaskImport;
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())
         return;

@@ -1,5 +1,6 @@
 // The special outputs of the test builder and the listing of the selection's tasks.
 #include "SpecialOutputs.h"
+#include "platform/FileFilters.h"
 #include "platform/SaveWhole.h"
 #include "TestDocuments.h"
 #include "VersionsInternal.h"
@@ -147,7 +148,7 @@ bool WszystkieDoRTF(TransactionSource transaction, const AllTasksRequest &reques
         d.caption = QString::fromUtf8(specialmsg::kAllTasksCaption);
         d.folder = dialogs.open.folder.isEmpty() ? (dialogs.save.folder.isEmpty() ? inicjuj(QString()) : dialogs.save.folder)
                                                  : dialogs.open.folder;
-        d.filter = QString::fromUtf8(filemsg::kRtfFilter);
+        d.filter = filters::RtfDocument;
         d.defaultSuffix = QStringLiteral("RTF");
         path = Prompter::current().chooseFile(d);
         if (path.isEmpty())

@@ -1,4 +1,5 @@
 #include "TestExportCommand.h"
+#include "platform/FileFilters.h"
 #include "CurrentTest.h"
 #include "TestWriter.h"
 #include "platform/Prompter.h"
@@ -39,7 +40,7 @@ bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
     d.folder = !save.folder.isEmpty() ? save.folder : !run.dialogs.open.folder.isEmpty() ? run.dialogs.open.folder : run.inicjuj(QString());
     d.fileName = proposedExportName(format, setAside);
     const bool aiken = format == ExportFormat::Aiken;
-    d.filter = aiken ? QStringLiteral("Dokument tekstowy(*.TXT)") : QStringLiteral("Dokument tekstowy(*.CSV)");
+    d.filter = aiken ? filters::TextDocument : filters::CsvDocument;
     d.defaultSuffix = aiken ? QStringLiteral("txt") : QStringLiteral("csv");
     d.confirmOverwrite = true;
     const QString file = Prompter::current().chooseFile(d);

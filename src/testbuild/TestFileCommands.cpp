@@ -1,5 +1,6 @@
 // The test builder's file commands and their dialogs.
 #include "TestFileCommands.h"
+#include "platform/FileFilters.h"
 #include "KeyFiles.h"
 #include "platform/Prompter.h"
 #include "platform/ScopeGuard.h"
@@ -35,7 +36,7 @@ void TestFileCommands::SpeedotworzClick()
     FileDialog d;
     d.mode = FileDialog::Open;
     d.caption = QString::fromUtf8(filemsg::kOpenCaption);
-    d.filter = QString::fromUtf8(filemsg::kOpenFilter);
+    d.filter = filters::TestOpen;
     d.folder = startFolder(m_dialogs.save, m_dialogs.open);
     m_dialogs.open.folder = d.folder;
     const QString file = Prompter::current().chooseFile(d);
@@ -65,7 +66,7 @@ void TestFileCommands::SpeedDoplikuClick(SelectionSender sender)
     FileDialog d;
     d.mode = FileDialog::Save;
     d.caption = QString::fromUtf8(filemsg::kSelectionCaption);
-    d.filter = QString::fromUtf8(filemsg::kSelectionFilter);
+    d.filter = filters::TextDocument;
     d.defaultSuffix = QStringLiteral("txt");
     d.folder = startFolder(m_dialogs.open, m_dialogs.save);
     const QFileInfo opened(m_dialogs.open.fileName);
@@ -108,12 +109,11 @@ QString TestFileCommands::WybierzPlikTestu(bool mixed, bool special)
     const QFileInfo current(m_dialogs.save.fileName);
     d.fileName = m_dialogs.save.fileName.isEmpty() ? QString() : current.completeBaseName();
     if (special) {
-        d.filter = QString::fromUtf8(filemsg::kRtfFilter);
+        d.filter = filters::RtfDocument;
         d.defaultSuffix = QStringLiteral("RTF");
     } else {
         d.defaultSuffix = QStringLiteral("Schemat_testu");
-        d.filter = mixed ? QString::fromUtf8(filemsg::kKeyFilter)
-                         : QString::fromUtf8(filemsg::kKeyFilter) + QStringLiteral(";;") + QString::fromUtf8(filemsg::kPlainFilter);
+        d.filter = mixed ? filters::TestKey : filters::TestKeys;
     }
     QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())

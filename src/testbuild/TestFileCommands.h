@@ -12,12 +12,7 @@ namespace pyt::testbuild {
 
 namespace filemsg {
 inline const char *const kOpenCaption = "Otwieranie archiwalnego testu (przeplot lub korelacje)";
-inline const char *const kOpenFilter = "Schemat testu lub zwykły tekst (*.Schemat_testu *.TXT *.csv)";
 inline const char *const kSelectionCaption = "Zapisz test (wybór zadań) do pliku";
-inline const char *const kSelectionFilter = "Dokument tekstowy (*.TXT)";
-inline const char *const kKeyFilter = "Kompletny klucz testu (*.Schemat_testu)";
-inline const char *const kPlainFilter = "Wybór zadań / przeplot (*.TXT)";
-inline const char *const kRtfFilter = "Dokument (*.RTF)";
 inline const char *const kGenerationCaption = "Zapisywanie testu";
 }
 

@@ -4,7 +4,10 @@
 #include "bank/DataStatements.h"
 #include "bank/DatasetModel.h"
 #include "bank/Schema.h"
+#include "platform/FileFilters.h"
 #include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
 
 using namespace pyt;
 using namespace pyt::bank;
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void schemaNameOnBank();
     void pictureThresholds_data();
     void pictureThresholds();
+    void picturesConverted_data();
+    void picturesConverted();
     void picturesStoredUnchanged();
     void zaznaczWybraneRekordy();
 };
@@ -652,31 +657,94 @@ void TestData::schemaNameOnBank()
              QStringList({"Nowy schemat", "Nowy schemat2", "Nowy schemat3"}));
 }
 
+// A picture file of a kind: noise makes a JPEG or a compressed file big, a plain colour small.
+static QByteArray pictureFile(const char *format, QSize size, bool noise, bool transparent = false)
+{
+    QImage img(size, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    img.fill(transparent ? QColor(0, 0, 255, 0) : QColor(0x20, 0x80, 0x40));
+    quint32 seed = 7;
+    for (int y = 0; noise && y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            img.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    if (transparent)
+        img.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, format);
+    return bytes;
+}
+
+// A GIF (Qt reads GIF but does not write it): green, with a red top-left pixel. Its LZW stream
+// starts again after every two pixels, so the codes stay 3 bits wide.
+static QByteArray gifFile(int w, int h)
+{
+    QByteArray g("GIF89a");
+    auto word = [&](int v) { g.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(w);
+    word(h);
+    g.append(char(0x81)).append('\0').append('\0');  // a global palette of 4 colours
+    g.append("\x20\x80\x40\xFF\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+    g.append(',');
+    word(0);
+    word(0);
+    word(w);
+    word(h);
+    g.append('\0').append(char(2));  // no local palette; codes start at 3 bits
+    QByteArray data;
+    quint32 acc = 0;
+    int bits = 0;
+    auto code = [&](int c) {
+        acc |= quint32(c) << bits;
+        bits += 3;
+        while (bits >= 8) {
+            data.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    for (int i = 0; i < w * h; ++i) {
+        if (i % 2 == 0)
+            code(4);  // clear
+        code(i == 0 ? 1 : 0);
+    }
+    code(5);  // end
+    if (bits > 0)
+        data.append(char(acc & 0xFF));
+    for (int at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        g.append(char(block.size())).append(block);
+    }
+    g.append('\0').append(';');
+    return g;
+}
+
+// The size question is about the picture as the bank will hold it: a bitmap over 500000 bytes, a
+// JPEG over 50000; a PNG is measured as the bitmap it becomes.
 void TestData::pictureThresholds_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("60000-byte JPEG") << "a.jpg" << 60000 << true;
-    QTest::newRow("50000-byte JPEG") << "a.JPG" << 50000 << false;
-    QTest::newRow("60000-byte BMP") << "a.bmp" << 60000 << false;
-    QTest::newRow("600000-byte BMP") << "a.BMP" << 600000 << true;
-    QTest::newRow("500000-byte BMP") << "a.bmp" << 500000 << false;
-    QTest::newRow("60000-byte PNG") << "a.png" << 60000 << true;
+    QTest::newRow("a JPEG photograph of 300x300 asks") << "a.jpg" << pictureFile("JPEG", {300, 300}, true) << true;
+    QTest::newRow("a small JPEG does not") << "a.JPG" << pictureFile("JPEG", {40, 30}, false) << false;
+    QTest::newRow("a 300x300 bitmap does not") << "a.bmp" << pictureFile("BMP", {300, 300}, false) << false;
+    QTest::newRow("a 420x420 bitmap asks") << "a.BMP" << pictureFile("BMP", {420, 420}, false) << true;
+    QTest::newRow("a noisy 200x200 PNG becomes a bitmap under the limit") << "a.png" << pictureFile("PNG", {200, 200}, true) << false;
 }
 
 void TestData::pictureThresholds()
 {
     QFETCH(QString, file);
-    QFETCH(int, size);
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, asks);
-    QCOMPARE(pictureNeedsQuestion(file, size), asks);
-    // Through DodajBMP: the question is asked (and No abandons) exactly when expected.
     TFrData &d = fresh();
     seed(d);
     QFile f(m_dir.filePath(file));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(size, 'J'));
+    f.write(bytes);
     f.close();
     ScriptedPrompter p;
     p.answerFile(f.fileName());
@@ -684,8 +752,66 @@ void TestData::pictureThresholds()
         p.answer(No);
     QCOMPARE(d.DodajBMP(*d.IBDataSet_B, *d.QueryZB), !asks);
     QCOMPARE(p.texts(), asks ? QStringList{QString::fromUtf8(datamsg::kBigPicture)} : QStringList());
-    QCOMPARE(p.dialogs.at(0).filter, "Bitmapa(*.BMP)|*.BMP|Plik skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    QCOMPARE(p.dialogs.at(0).filter, filters::PictureAdd());
     QCOMPARE(d.database().scalar("select count(*) from BITMAPY").toInt(), asks ? 0 : 1);
+}
+
+// Pictures Qt reads but the bank's kinds are not become a bitmap (lossless sources) or a JPEG
+// (photographs) when added, so they show, preview and print; a file that is no picture is refused
+// with a message and nothing is stored.
+void TestData::picturesConverted_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("storedAs");  // the first bytes of the stored picture; empty: refused
+    QTest::newRow("a PNG screenshot becomes a bitmap") << "zrzut.png" << pictureFile("PNG", {64, 48}, false) << QByteArray("BM");
+    QTest::newRow("a transparent PNG becomes a bitmap on white") << "logo.PNG" << pictureFile("PNG", {64, 48}, false, true)
+                                                                   << QByteArray("BM");
+    QTest::newRow("a GIF becomes a bitmap") << "rysunek.gif" << gifFile(64, 48) << QByteArray("BM");
+    QTest::newRow("a PPM becomes a bitmap") << "skan.ppm" << pictureFile("PPM", {64, 48}, true) << QByteArray("BM");
+    QTest::newRow("a text file named .png is refused") << "lista.png" << QByteArray("Lista uczniów klasy 2b\n") << QByteArray();
+    QTest::newRow("a cut-off PNG is refused") << "urwany.png" << pictureFile("PNG", {64, 48}, true).left(60) << QByteArray();
+    if (QImageWriter::supportedImageFormats().contains("webp"))
+        QTest::newRow("a lossy WebP photograph becomes a JPEG") << "zdjecie.webp" << pictureFile("WEBP", {64, 48}, true)
+                                                               << QByteArray("\xFF\xD8");
+}
+
+void TestData::picturesConverted()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, storedAs);
+    TFrData &d = fresh();
+    seed(d);
+    QFile f(m_dir.filePath(file));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ScriptedPrompter p;
+    p.answerFile(f.fileName());
+    if (storedAs.isEmpty()) {
+        try {
+            d.DodajBMP(*d.IBDataSet_B, *d.QueryZB);
+            QFAIL("a file that is no picture was taken");
+        } catch (const UserError &e) {
+            QCOMPARE(e.text(), QString::fromUtf8(datamsg::kNotAPicture).arg(QDir::toNativeSeparators(f.fileName())));
+        }
+        QCOMPARE(d.database().scalar("select count(*) from BITMAPY").toInt(), 0);
+        return;
+    }
+    QVERIFY(d.DodajBMP(*d.IBDataSet_B, *d.QueryZB));
+    datatest::Pictures w;
+    d.JestBitmapa(w, "BITMAPY WHERE NR_ZADANIA = ", d.QueryZB->value("ID"));
+    QCOMPARE(w.caption, QStringLiteral("Dołączone ilustracje: 1"));
+    const QByteArray stored = d.IBDataSet_B->value("BITMAPA").toByteArray();
+    QVERIFY(stored.startsWith(storedAs));
+    QCOMPARE(w.image.size(), QSize(64, 48));
+    const QImage source = QImage::fromData(bytes);
+    if (storedAs == "BM") {  // lossless: every pixel as in the file, transparency on white
+        const QRgb corner = source.pixel(0, 0), inside = source.pixel(10, 10);
+        QCOMPARE(w.image.pixel(0, 0) & 0xFFFFFF, corner & 0xFFFFFF);
+        QCOMPARE(w.image.pixel(10, 10) & 0xFFFFFF, qAlpha(inside) == 0 ? 0xFFFFFFu : inside & 0xFFFFFF);
+    }
 }
 
 void TestData::picturesStoredUnchanged()
@@ -737,7 +863,7 @@ void TestData::picturesStoredUnchanged()
     p.answerFile(m_dir.filePath("out.jpg"));
     QVERIFY(d.ZapiszBMP(*d.IBDataSet_B));
     QCOMPARE(p.dialogs.at(1).defaultSuffix, "JPG");
-    QCOMPARE(p.dialogs.at(1).filter, "Obraz skompresowany(*.JPG)|*.JPG|Wszystkie(*.*)|*.*");
+    QCOMPARE(p.dialogs.at(1).filter, filters::PictureExportJpeg);
     QFile oj(m_dir.filePath("out.jpg"));
     QVERIFY(oj.open(QIODevice::ReadOnly));
     QCOMPARE(oj.readAll(), jpg);

@@ -2,6 +2,7 @@
 // that leave a file as it was, and 200 demo tasks of every shipped type read back by readers that
 // follow the platforms' rules; the Quizizz file opened by LibreOffice with the same cells.
 #include "CurrentTestFixture.h"
+#include "platform/FileFilters.h"
 #include "ExportReaders.h"
 #include "rtf/Reader.h"
 #include "testbuild/TestExport.h"
@@ -298,7 +299,7 @@ private Q_SLOTS:
             QCOMPARE(d.caption, QStringLiteral("Zapisywanie testu"));
             QCOMPARE(d.fileName, QStringLiteral("Aiken_Sprawdzian"));
             QCOMPARE(d.folder, folder);
-            QCOMPARE(d.filter, QStringLiteral("Dokument tekstowy(*.TXT)"));
+            QCOMPARE(d.filter, filters::TextDocument);
             QCOMPARE(d.defaultSuffix, QStringLiteral("txt"));
             QVERIFY(d.confirmOverwrite);
             QCOMPARE(p.texts().first(), QStringLiteral("Posortować?"));
@@ -317,7 +318,7 @@ private Q_SLOTS:
             p.answerFile(QString());
             QVERIFY(!BudujPlikMoodle(ExportFormat::Quizizz, run));
             QCOMPARE(p.dialogs.first().fileName, QStringLiteral("Quizizz_Sprawdzian"));
-            QCOMPARE(p.dialogs.first().filter, QStringLiteral("Dokument tekstowy(*.CSV)"));
+            QCOMPARE(p.dialogs.first().filter, filters::CsvDocument);
             QCOMPARE(p.texts(), QStringList());
             QCOMPARE(dialogs.save.fileName, dialogs.open.fileName);
         }

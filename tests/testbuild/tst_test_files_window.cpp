@@ -2,6 +2,7 @@
 // titles, filters, proposed names and folders, the reading through ToolButton3, the selection and
 // outline files, the generation's save dialog and the reopening of the last file on show.
 #include "CurrentTestFixture.h"
+#include "platform/FileFilters.h"
 #include "testbuild/FBTest.h"
 #include "testbuild/KeyFiles.h"
 #include <QAction>
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(p.dialogs.size(), 1);
         const FileDialog &d = p.dialogs.first();
         QCOMPARE(d.caption, QStringLiteral("Otwieranie archiwalnego testu (przeplot lub korelacje)"));
-        QCOMPARE(d.filter, QStringLiteral("Schemat testu lub zwykły tekst (*.Schemat_testu *.TXT *.csv)"));
+        QCOMPARE(d.filter, filters::TestOpen);
         QCOMPARE(d.fileName, QString());
         QVERIFY(d.folder.endsWith(QStringLiteral("/Pytalnik/")));  // PATH at its default
         QCOMPARE(p.texts(), QStringList{QStringLiteral("Schemat testu wczytany.")});
@@ -113,7 +114,7 @@ private Q_SLOTS:
         w->ToolButZapiszKonspekt->trigger();
         QCOMPARE(p.dialogs.size(), 2);
         QCOMPARE(p.dialogs[1].caption, QStringLiteral("Zapisz test (wybór zadań) do pliku"));
-        QCOMPARE(p.dialogs[1].filter, QStringLiteral("Dokument tekstowy (*.TXT)"));
+        QCOMPARE(p.dialogs[1].filter, filters::TextDocument);
         QCOMPARE(p.dialogs[1].defaultSuffix, QStringLiteral("txt"));
         QCOMPARE(p.dialogs[1].fileName, QStringLiteral("Konspekt_x"));
         QCOMPARE(p.dialogs[1].folder, m_dir.path());
@@ -149,7 +150,7 @@ private Q_SLOTS:
         w->EksportAiken->trigger();
         QCOMPARE(p.dialogs.last().caption, QStringLiteral("Zapisywanie testu"));
         QCOMPARE(p.dialogs.last().fileName, QStringLiteral("Aiken_x"));
-        QCOMPARE(p.dialogs.last().filter, QStringLiteral("Dokument tekstowy(*.TXT)"));
+        QCOMPARE(p.dialogs.last().filter, filters::TextDocument);
         QCOMPARE(p.texts().last(), QStringLiteral("Plik zapisany"));
         QVERIFY(p.texts().contains(QStringLiteral("Posortować?")));
         const QByteArray aiken = bytesOf(file);
@@ -168,12 +169,12 @@ private Q_SLOTS:
         // With changed answer orders only the complete key file is offered; t.txt gets its extension.
         p.answerFile(m_dir.filePath(QStringLiteral("t.txt")));
         QCOMPARE(c.WybierzPlikTestu(true), m_dir.filePath(QStringLiteral("t.txt.Schemat_testu")));
-        QCOMPARE(p.dialogs[0].filter, QStringLiteral("Kompletny klucz testu (*.Schemat_testu)"));
+        QCOMPARE(p.dialogs[0].filter, filters::TestKey);
         QCOMPARE(p.dialogs[0].caption, QStringLiteral("Zapisywanie testu"));
         // Otherwise both, and a name chosen with ".txt" stays one.
         p.answerFile(m_dir.filePath(QStringLiteral("t.txt")));
         QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("t.txt")));
-        QCOMPARE(p.dialogs[1].filter, QStringLiteral("Kompletny klucz testu (*.Schemat_testu);;Wybór zadań / przeplot (*.TXT)"));
+        QCOMPARE(p.dialogs[1].filter, filters::TestKeys);
         QCOMPARE(p.dialogs[1].fileName, QStringLiteral("t.txt"));  // the last name without its extension
         p.answerFile(m_dir.filePath(QStringLiteral("bez")));
         QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("bez.Schemat_testu")));
