@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -87,19 +86,16 @@ public:
         progress->Label1->setText(outDir);
         progress->ProgressBar2->setRange(0, int(rtfs.size()));
         print::PdfResult result;
-        QEventLoop loop;
         QThread *worker = QThread::create([&] {
             result = pdf.run(rtfs, outDir, [&done](int n) { done = n; }, [&stop] { return bool(stop); });
         });
-        QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        worker->start();
+        // The window's events as the other long runs take them, between looks at the worker.
+        while (!worker->wait(50)) {
             if (progress)
                 progress->ProgressBar2->setValue(done);
-        });
-        tick.start(100);
-        worker->start();
-        loop.exec();
+            QCoreApplication::processEvents();
+        }
         worker->wait();
         delete worker;
         delete progress;

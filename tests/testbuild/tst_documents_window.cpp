@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -85,9 +86,12 @@ private Q_SLOTS:
         }
         m_builder.schema = print::UstawieniaWydruku{};
         m_builder.opened.clear();
+        m_builder.setUstawBTest(0);
     }
 
     void speedPliki();
+    void pdfBesideTheDocuments();
+    void pdfWithoutConverter();
     void noSchemaWindow();
     void specialQuestions_data();
     void specialQuestions();
@@ -119,6 +123,54 @@ void TstDocumentsWindow::speedPliki()
     // The page setup was asked for: the first document opens in the desktop's program.
     QCOMPARE(m_builder.opened, QStringList{rtfFolder + QStringLiteral("Kartkowka_1.RTF")});
     QVERIFY(!w->FrmPostep);
+}
+
+// "Zapisz również jako PDF": the box remembered, LibreOffice's PDF of every document beside the
+// RTF folder with the split check said; a converter that is not there keeps the RTF and says so.
+void TstDocumentsWindow::pdfBesideTheDocuments()
+{
+    ScriptedPrompter prompter;
+    m_builder.setUstawBTest(0);
+    TFrmBTest *w = openWindow({1, 2, 3});
+    QVERIFY(!w->CheckPdf->isChecked());
+    w->CheckPdf->click();
+    QCOMPARE(m_builder.UstawBTest(), 16);
+    w->SpinWersji->setValue(2);
+    w->SpinAutorskich->setValue(0);
+    m_builder.schema->AUTOWORD = 1;
+    m_builder.schema->ORIENT = 33;  // A5
+    prompter.answerFile(folder(QStringLiteral("pdf")) + QStringLiteral("/Spr.Schemat_testu"));
+    w->SpeedPliki->click();
+    const QString pdfFolder = m_dir.filePath(QStringLiteral("pdf/PDF"));
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Pliki testu zapisane\n\nPliki PDF zapisano w folderze: ") + pdfFolder
+                                           + QStringLiteral("\nŻadne zadanie nie jest podzielone między strony lub kolumny.")});
+    for (const char *n : {"Spr_1", "Spr_2", "Spr_AUTOR_PTK"}) {
+        const QString pdf = pdfFolder + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".pdf");
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QVERIFY2(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Pytanie 3")), n);
+    }
+    QVERIFY(!w->FrmPostep);
+}
+
+void TstDocumentsWindow::pdfWithoutConverter()
+{
+    // The box comes back checked; without the converter the documents are there all the same.
+    ScriptedPrompter again;
+    m_builder.setUstawBTest(16);
+    m_builder.schema->AUTOWORD = 1;
+    TFrmBTest *w = openWindow({1, 2});
+    QVERIFY(w->CheckPdf->isChecked());
+    w->writerOptions.KonwerterPdf = m_dir.filePath(QStringLiteral("nie-ma/soffice"));
+    again.answerFile(folder(QStringLiteral("bez")) + QStringLiteral("/Spr.Schemat_testu"));
+    w->SpeedPliki->click();
+    const QString rtfFolder = m_dir.filePath(QStringLiteral("bez/RTF"));
+    QCOMPARE(again.texts(), QStringList{QStringLiteral("Pliki testu zapisane\n\nPliki PDF nie zostały utworzone: Nie znaleziono "
+                                                       "programu LibreOffice (soffice).\nPliki RTF zapisano w folderze: ")
+                                        + rtfFolder});
+    QVERIFY(QFileInfo(rtfFolder + QStringLiteral("/Spr_1.RTF")).size() > 0);
+    QVERIFY(!QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).exists() || QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).isEmpty());
 }
 
 void TstDocumentsWindow::noSchemaWindow()
