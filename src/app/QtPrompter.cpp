@@ -129,8 +129,12 @@ QString QtPrompter::chooseFile(const FileDialog &d)
         dlg.setDefaultSuffix(d.defaultSuffix);
     if (!d.fileName.isEmpty())
         dlg.selectFile(d.fileName);
+    if (d.selectedFilter && !d.selectedFilter->isEmpty())
+        dlg.selectNameFilter(*d.selectedFilter);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
+    if (d.selectedFilter)
+        *d.selectedFilter = dlg.selectedNameFilter();
     return dlg.selectedFiles().constFirst();
 }
 

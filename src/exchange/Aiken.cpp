@@ -26,7 +26,9 @@ ReadResult readAiken(QByteArrayView bytes)
         all.remove(0, 1);
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     all.replace(u'\r', u'\n');
-    const QStringList lines = all.split(u'\n');
+    QStringList lines = all.split(u'\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();  // the end of the file is no blank line between questions
     static const QRegularExpression optionRe(QStringLiteral("^([A-Z])[.)]\\s*(.*)$"));
     static const QRegularExpression answerRe(QStringLiteral("^ANSWER\\s*:\\s*(.*)$"), QRegularExpression::CaseInsensitiveOption);
 

@@ -99,6 +99,9 @@ QString ScriptedPrompter::chooseFile(const FileDialog &d)
         ++unanswered;
         return {};
     }
+    const QString filter = m_filters.takeFirst();
+    if (d.selectedFilter && !filter.isEmpty())
+        *d.selectedFilter = filter;
     return m_files.takeFirst();
 }
 

@@ -42,6 +42,8 @@ struct FileDialog {
     QString filter;    // "Bazy danych (*.FDB);;Wszystkie pliki (*)"
     QString defaultSuffix;
     bool confirmOverwrite = true;
+    // When set: the filter shown first (empty: the first one), and afterwards the one chosen.
+    QString *selectedFilter = nullptr;
 };
 
 // A balloon hint beside a control (its object name), gone after msecs.
@@ -110,7 +112,8 @@ public:
     void answerFont(std::optional<FontChoice> f) { m_fonts.append(f); }
     void answer(Button b) { m_buttons.append(b); }
     void answerInput(std::optional<QString> v) { m_inputs.append(v); }
-    void answerFile(const QString &path) { m_files.append(path); }
+    // The file chosen, and the filter chosen with it (kept as it was when empty).
+    void answerFile(const QString &path, const QString &filter = {}) { m_files.append(path); m_filters.append(filter); }
 
     QList<Message> shown;              // every message box, in order
     QStringList texts() const;         // their texts
@@ -126,6 +129,7 @@ private:
     QList<Button> m_buttons;
     QList<std::optional<QString>> m_inputs;
     QStringList m_files;
+    QStringList m_filters;
     QList<std::optional<FontChoice>> m_fonts;
     Prompter *m_previous;
 };

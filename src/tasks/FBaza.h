@@ -156,7 +156,8 @@ private:
     void importStatistics();
     void findSimilar();
     void importCommand(void (pyt::tasks::TaskImport::*command)());
-    void openTextImport();  // "Wczytaj zadania z pliku tekstowego"
+    void openTextImport();  // "Wczytaj zadania z pliku tekstowego": a text file, or a Moodle XML, GIFT or Aiken file
+    void importQuizFile(const QString &file, int kind);  // kind: exchange::Format
     void showImportButtons();
 
     pyt::bank::TFrData &m_data;

@@ -170,6 +170,10 @@ void TFrmBTest::build()
     EksportAiken = PopupMenuExportFormat->addAction(QStringLiteral("Eksportuj test w formacie \"Aiken\""));
     EksportQuizizz = PopupMenuExportFormat->addAction(QStringLiteral("Eksportuj test w formacie \"Quizizz\""));
     EksportQuizizz->setVisible(false);
+    EksportMoodle = PopupMenuExportFormat->addAction(QStringLiteral("Eksportuj test w formacie \"Moodle XML\""));
+    EksportMoodle->setObjectName(QStringLiteral("EksportMoodle"));
+    EksportGift = PopupMenuExportFormat->addAction(QStringLiteral("Eksportuj test w formacie \"GIFT\""));
+    EksportGift->setObjectName(QStringLiteral("EksportGift"));
     ToolButZapiszWybor->setMenu(PopupMenuExportFormat);
     if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ToolButZapiszWybor)))
         b->setPopupMode(QToolButton::MenuButtonPopup);

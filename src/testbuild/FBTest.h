@@ -59,7 +59,7 @@ public:
     QAction *ToolButton1, *ToolButton2, *ToolButton3, *ToolButZapiszWybor, *ToolButZapiszKonspekt, *ToolButton6,
         *ToolButton7, *ToolButton8, *ToolButton9, *ToolSpellTest, *ToolButOdstepy;
     QMenu *PopupMenuExportFormat;
-    QAction *T1, *EksportAiken, *EksportQuizizz;
+    QAction *T1, *EksportAiken, *EksportQuizizz, *EksportMoodle, *EksportGift;
     // Counts and the grid.
     QLabel *Label5, *LabelPobrane;
     QTableView *GridTest;

@@ -105,7 +105,8 @@ void TFrmBTest::connectCommands()
     on(T1, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::T1); });
     on(ToolButZapiszKonspekt, [this] { fileCommands().SpeedDoplikuClick(SelectionSender::ToolButZapiszKonspekt); });
     // The exports; the spell check comes with a later release and says so until then.
-    for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz}})
+    for (auto [item, format] : {std::pair{EksportAiken, ExportFormat::Aiken}, std::pair{EksportQuizizz, ExportFormat::Quizizz},
+                                std::pair{EksportMoodle, ExportFormat::MoodleXml}, std::pair{EksportGift, ExportFormat::Gift}})
         on(item, [this, format] {
             ExportWriterHost host(*this, *m_data.QueryZB);
             ExportRun run{*m_test, [this]() -> fb::Transaction & { return m_data.database().transaction(); }, dialogs(),

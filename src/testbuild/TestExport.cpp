@@ -1,4 +1,5 @@
 #include "TestExport.h"
+#include "exchange/BankExchange.h"
 #include "platform/SaveWhole.h"
 #include "bank/Schema.h"
 #include "fb/Firebird.h"
@@ -13,7 +14,13 @@ namespace pyt::testbuild {
 
 QString formatName(ExportFormat f)
 {
-    return f == ExportFormat::Aiken ? QStringLiteral("Aiken") : QStringLiteral("Quizizz");
+    switch (f) {
+    case ExportFormat::Aiken: return QStringLiteral("Aiken");
+    case ExportFormat::Quizizz: return QStringLiteral("Quizizz");
+    case ExportFormat::MoodleXml: return QStringLiteral("Moodle XML");
+    case ExportFormat::Gift: break;
+    }
+    return QStringLiteral("GIFT");
 }
 
 namespace exportmsg {
@@ -31,6 +38,13 @@ QString leftOutNotice(const QList<int> &skipped, const QList<int> &firstLetterOn
     if (!firstLetterOnly.isEmpty())
         lines << QStringLiteral("Moodle uzna za poprawną tylko pierwszą literę klucza: nr ") + joined(firstLetterOnly);
     return lines.join(QLatin1Char('\n'));
+}
+QString picturesLeftNotice(const QList<int> &ids)
+{
+    QStringList s;
+    for (int id : ids)
+        s << QString::number(id);
+    return QStringLiteral("Format GIFT nie przenosi ilustracji; pominięto je w zadaniach nr ") + s.join(QStringLiteral(", "));
 }
 }
 
@@ -279,7 +293,20 @@ ExportResult Builder::run(const QList<int> &ids, const QStringList &keys)
 
 ExportResult buildExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format)
 {
-    return Builder(tr, format).run(ids, keys);
+    if (format == ExportFormat::Aiken || format == ExportFormat::Quizizz)
+        return Builder(tr, format).run(ids, keys);
+    ExportResult r;
+    QList<exchange::Item> items;
+    try {
+        items = exchange::loadItems(tr, ids, keys);
+    } catch (const UserError &) {
+        return r;  // a task gone: "Błąd bazy danych", nothing saved
+    }
+    exchange::WriteNotes notes;
+    r.bytes = format == ExportFormat::MoodleXml ? exchange::writeMoodleXml(items) : exchange::writeGift(items, &notes);
+    r.picturesLeft = notes.picturesLeft;
+    r.complete = true;
+    return r;
 }
 
 bool writeExportFile(const QString &path, const QStringList &lines)
@@ -293,7 +320,7 @@ bool writeExportFile(const QString &path, const QStringList &lines)
 ExportOutcome writeExport(fb::Transaction &tr, const QList<int> &ids, const QStringList &keys, ExportFormat format, const QString &path)
 {
     ExportOutcome o{buildExport(tr, ids, keys, format), false, path};
-    o.saved = o.result.complete && writeExportFile(path, o.result.lines);
+    o.saved = o.result.complete && (o.result.bytes.isEmpty() ? writeExportFile(path, o.result.lines) : saveWhole(path, o.result.bytes));
     return o;
 }
 
@@ -313,6 +340,8 @@ void showExportMessages(const ExportOutcome &o, ExportFormat format)
         const QString leftOut = exportmsg::leftOutNotice(r.skipped, r.firstLetterOnly);
         if (!leftOut.isEmpty())
             p.notice(leftOut);
+        if (!r.picturesLeft.isEmpty())
+            p.notice(exportmsg::picturesLeftNotice(r.picturesLeft));
     }
 }
 

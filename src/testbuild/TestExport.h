@@ -1,5 +1,6 @@
 #pragma once
-// The test as a file for two quiz platforms: the Aiken text format (Moodle) and the Quizizz CSV.
+// The test as a file for quiz platforms: the Aiken text format (Moodle), the Quizizz CSV, and
+// Moodle XML and GIFT with formatting and pictures (their rules in exchange/).
 // Tasks go in the order given (version 1 of the test), each with its variants in stored order and
 // the key the test holds for it; answer shuffling plays no part.
 //
@@ -18,8 +19,8 @@ namespace fb { class Transaction; }
 
 namespace pyt::testbuild {
 
-enum class ExportFormat { Aiken, Quizizz };
-QString formatName(ExportFormat f);  // "Aiken", "Quizizz"
+enum class ExportFormat { Aiken, Quizizz, MoodleXml, Gift };
+QString formatName(ExportFormat f);  // "Aiken", "Quizizz", "Moodle XML", "GIFT"
 
 namespace exportmsg {
 inline const char *const kNoTasks = "Ten test nie zawiera zadań!";
@@ -43,6 +44,8 @@ inline const char *const kSemicolons =
 // "Moodle uzna za poprawną tylko pierwszą literę klucza: nr 5" on a line of its own; empty when
 // neither list has a task.
 QString leftOutNotice(const QList<int> &skipped, const QList<int> &firstLetterOnly);
+// "Format GIFT nie przenosi ilustracji; pominięto je w zadaniach nr 4, 8"
+QString picturesLeftNotice(const QList<int> &ids);
 }
 
 struct ExportResult {
@@ -52,6 +55,8 @@ struct ExportResult {
     bool semi = false;          // a semicolon became a comma
     QList<int> skipped;         // tasks the platform cannot take, left out
     QList<int> firstLetterOnly; // Aiken: tasks whose key has several letters
+    QList<int> picturesLeft;    // GIFT: tasks whose pictures the format cannot carry
+    QByteArray bytes;           // Moodle XML and GIFT: the whole file (lines stay empty)
 };
 
 // The lines of the export. keys[i] is the key of ids[i] as the test holds it; when keys is not as

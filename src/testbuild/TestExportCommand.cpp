@@ -39,9 +39,24 @@ bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
     d.caption = QString::fromUtf8(exportmsg::kDialogTitle);
     d.folder = !save.folder.isEmpty() ? save.folder : !run.dialogs.open.folder.isEmpty() ? run.dialogs.open.folder : run.inicjuj(QString());
     d.fileName = proposedExportName(format, setAside);
-    const bool aiken = format == ExportFormat::Aiken;
-    d.filter = aiken ? filters::TextDocument : filters::CsvDocument;
-    d.defaultSuffix = aiken ? QStringLiteral("txt") : QStringLiteral("csv");
+    switch (format) {
+    case ExportFormat::Aiken:
+        d.filter = filters::TextDocument;
+        d.defaultSuffix = QStringLiteral("txt");
+        break;
+    case ExportFormat::Quizizz:
+        d.filter = filters::CsvDocument;
+        d.defaultSuffix = QStringLiteral("csv");
+        break;
+    case ExportFormat::MoodleXml:
+        d.filter = QStringLiteral("Moodle XML(*.XML)");
+        d.defaultSuffix = QStringLiteral("xml");
+        break;
+    case ExportFormat::Gift:
+        d.filter = QStringLiteral("GIFT(*.TXT *.GIFT)");
+        d.defaultSuffix = QStringLiteral("txt");
+        break;
+    }
     d.confirmOverwrite = true;
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())

@@ -220,7 +220,7 @@ private:
         r = testsupport::runCli({QStringLiteral("import-moodle"), path(QStringLiteral("fresh.fdb")), bad.fileName(), QStringLiteral("--author"),
                                  QStringLiteral("1"), QStringLiteral("--section"), QStringLiteral("1")});
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.err.trimmed(), QString::fromUtf8("Wiersz 9, pytanie „Q2”: oczekiwano wiersza „ANSWER:” po wariantach odpowiedzi.\nNie wczytano żadnego zadania."));
+        QCOMPARE(r.err.trimmed(), QString::fromUtf8("Wiersz 8, pytanie „Q2”: oczekiwano wiersza „ANSWER:”.\nNie wczytano żadnego zadania."));
         r = testsupport::runCli({QStringLiteral("task"), path(QStringLiteral("fresh.fdb")), QStringLiteral("3")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(!r.out.isEmpty(), qPrintable(r.out));
