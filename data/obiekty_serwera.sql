@@ -4,7 +4,8 @@
 --
 --   ZU        who is connected: one row per attachment, kept by the connect and disconnect triggers
 --   NOPA_SLI  the keep-alive the program calls every few minutes; posts "NOP"
---   events    "Changed" after every change of a task, "UserFj" when someone connects or leaves;
+--   events    "Changed" after every change of a task, its pictures and history and of the lists,
+--             "UserFj" when someone connects or leaves;
 --             "Commit!" and "TurnOff!" are posted by an administrator, e.g.
 --             EXECUTE BLOCK AS BEGIN POST_EVENT 'Commit!'; END
 
@@ -35,13 +36,80 @@ BEGIN
   POST_EVENT 'Changed';
 END^
 
+CREATE TRIGGER HISTORIA_ZMIANA FOR HISTORIA
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER BITMAPY_ZMIANA FOR BITMAPY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER AUTORZY_ZMIANA FOR AUTORZY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER DZIALY_ZMIANA FOR DZIALY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER TEMATY_ZMIANA FOR TEMATY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER TYPY_ZMIANA FOR TYPY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER POZIOMY_ZMIANA FOR POZIOMY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER STANDARDY_ZMIANA FOR STANDARDY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
+CREATE TRIGGER GRUPY_ZMIANA FOR GRUPY
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  POST_EVENT 'Changed';
+END^
+
 -- A failed insert must never lock anyone out of the bank: a connect trigger's error refuses the
--- connection.
-CREATE TRIGGER ZU_POLACZENIE
+-- connection. The rows of this user's connections that ended without the disconnect trigger (a
+-- server stopped or a network gone) go first: a user sees all of his own attachments, and only
+-- those, in MON$ATTACHMENTS.
+CREATE OR ALTER TRIGGER ZU_POLACZENIE
 ACTIVE ON CONNECT POSITION 0
 AS
 BEGIN
   BEGIN
+    DELETE FROM ZU Z WHERE Z.NAZWA = CURRENT_USER
+      AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = Z.POLACZENIE);
     INSERT INTO ZU (NAZWA, POLACZENIE) VALUES (CURRENT_USER, CURRENT_CONNECTION);
     WHEN ANY DO
     BEGIN
@@ -64,7 +132,7 @@ END^
 SET TERM ; ^
 
 -- The triggers write ZU whoever connects; the users themselves only read it.
-GRANT INSERT, DELETE ON ZU TO TRIGGER ZU_POLACZENIE;
+GRANT SELECT, INSERT, DELETE ON ZU TO TRIGGER ZU_POLACZENIE;
 GRANT SELECT, DELETE ON ZU TO TRIGGER ZU_ROZLACZENIE;
 
 COMMIT;

@@ -176,7 +176,8 @@ bool ustaw_konfiguracje(BankDatabase &db, BankSession &s, BankHost &host, QStrin
             Prompter::current().error(first.message);
             return false;
         }
-        if (!first.sampleBank.isEmpty())
+        // The sample is the bank of a first start that named none; a bank asked for is opened.
+        if (!first.sampleBank.isEmpty() && name.isEmpty())
             name = first.sampleBank;
         fillLists = first.restored;
     }

@@ -94,19 +94,32 @@ public:
     bool editing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     bool modified() const { return m_modified; }
 
+    // Starts editing the current row. Once the before-edit handlers (the record lock) have run,
+    // the row is read again from the bank, so an edit always starts from what is stored: a row
+    // another user changed meanwhile is shown anew (rowReadAgain), a row another user deleted is
+    // dropped (rowVanished) and editing does not start.
     bool edit();
     bool append();   // a new row after the last one
     bool insert();   // a new row before the current one
     // Writes the edited row with the insert or update statement. A write the server refuses
     // throws UserError with the text of the post-error handler (or fb::Error without one) and
-    // leaves the row in editing.
+    // leaves the row in editing. An update that finds no row (deleted by another user) stores
+    // nothing: the row is dropped (rowVanished) and post returns false.
     bool post();
     void cancel();
     bool remove();   // the delete statement for the current row
-    // Re-reads the current row through the refresh statement.
+    // Re-reads the current row through the refresh statement (a row no longer in the bank is
+    // dropped, rowVanished). Not while editing: the edit stays as it is.
     void refresh();
     // Posts a modified row or cancels an unmodified one (before moving or closing).
     bool checkBrowseMode();
+    // The connection was lost: the cursor goes (without a word to the server); the rows fetched
+    // and an edit under way stay.
+    void forgetCursor();
+    // The row being edited as the bank holds it now, compared with the copy the edit began from:
+    // Same, Changed (another user stored it meanwhile) or Gone (dropped, rowVanished).
+    enum class Stored { Same, Changed, Gone };
+    Stored editedRowInBank();
 
     // Views (grids) stop following the dataset between disable and enable; calls nest.
     void disableControls();
@@ -148,6 +161,10 @@ Q_SIGNALS:
     void fieldChanged(const QString &field);
     // A row was written to the bank (insert, update or delete succeeded).
     void dataWritten();
+    // The row read again when its edit started differs from the copy shown before.
+    void rowReadAgain();
+    // The current row is no longer in the bank; it was dropped and another row is current.
+    void rowVanished();
 
     // For views.
     void aboutToReset();
@@ -188,7 +205,11 @@ private:
     void releaseRow(int row);
     bool insertAt(bool atEnd);
     QVariant newId();
-    void readBack(Row &row);
+    // The row as the bank holds it now (by ID, through the refresh statement); false when the
+    // bank has no such row. A dataset without a refresh statement or ID leaves row unchanged.
+    bool readBack(Row &row);
+    void dropVanished(int row);
+    bool sameRow(const Row &a, const Row &b) const;
     void beginEditRow(DatasetState st, int at);
 
     BankDatabase &m_db;

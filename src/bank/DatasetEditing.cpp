@@ -22,8 +22,20 @@ bool Dataset::edit()
         return false;
     if (!fire(&Dataset::beforeEdit))
         return false;
+    Row now = m_rows[size_t(m_cur)];
+    if (!readBack(now)) {
+        dropVanished(m_cur);
+        return false;
+    }
+    const bool newer = !sameRow(now, m_rows[size_t(m_cur)]);
+    if (newer) {
+        m_rows[size_t(m_cur)] = now;
+        Q_EMIT rowChanged(m_cur);
+    }
     m_edit = m_rows[size_t(m_cur)];
     beginEditRow(DatasetState::Edit, m_cur);
+    if (newer)
+        Q_EMIT rowReadAgain();
     Q_EMIT afterEdit();
     return true;
 }
@@ -101,17 +113,39 @@ QVariant Dataset::newId()
     return int(fb::generatorValue(m_db.transaction(), m_generator, 1));
 }
 
-void Dataset::readBack(Row &row)
+// Two copies of a row hold the same stored values: the same plain values and the same BLOBs
+// (a BLOB written again gets a new id).
+static bool sameStored(const QVariantList &av, const std::vector<fb::BlobId> &ab, const QVariantList &bv,
+                       const std::vector<fb::BlobId> &bb, const std::vector<bool> &isBlob)
+{
+    for (int i = 0; i < av.size() && i < bv.size(); ++i)
+        if (!isBlob[size_t(i)] && !sameValue(av.at(i), bv.at(i)))
+            return false;
+    for (size_t i = 0; i < ab.size() && i < bb.size(); ++i)
+        if (ab[i].null != bb[i].null || ab[i].high != bb[i].high || ab[i].low != bb[i].low)
+            return false;
+    return true;
+}
+
+bool Dataset::sameRow(const Row &a, const Row &b) const
+{
+    std::vector<bool> isBlob;
+    for (const Field &f : m_fields)
+        isBlob.push_back(f.blob);
+    return sameStored(a.values, a.blobs, b.values, b.blobs, isBlob);
+}
+
+bool Dataset::readBack(Row &row)
 {
     const int id = fieldIndex(QStringLiteral("ID"));
     if (m_refresh.isEmpty() || id < 0 || row.values.at(id).isNull())
-        return;
+        return true;
     fb::Statement st(m_db.transaction(), joinLines(m_refresh));
     if (st.hasParam(QStringLiteral("ID")))
         st.set(QStringLiteral("ID"), row.values.at(id));
     st.execute();
     if (!st.next())
-        return;
+        return false;
     Row r;
     for (const Field &f : m_fields) {
         const int c = st.columnIndex(f.name);
@@ -123,6 +157,27 @@ void Dataset::readBack(Row &row)
         }
     }
     row = std::move(r);
+    return true;
+}
+
+void Dataset::dropVanished(int row)
+{
+    if (row == m_editRow) {
+        m_state = DatasetState::Browse;
+        m_editRow = -1;
+        m_modified = false;
+        m_edit = Row();
+    }
+    Q_EMIT rowAboutToBeRemoved(row);
+    m_rows.erase(m_rows.begin() + row);
+    Q_EMIT rowRemoved();
+    if (row >= int(m_rows.size()))
+        ensureRow(row);
+    m_cur = std::min(row, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    Q_EMIT currentRowChanged(m_cur);
+    Q_EMIT rowVanished();
+    Q_EMIT afterScroll();
 }
 
 bool Dataset::post()
@@ -136,10 +191,11 @@ bool Dataset::post()
     const bool inserting = m_state == DatasetState::Insert;
     const QStringList &sql = inserting ? m_insert : m_modify;
     const int id = fieldIndex(QStringLiteral("ID"));
+    bool gone = false;
     try {
         if (sql.isEmpty())
-            throw fb::Error(inserting ? QStringLiteral("Cannot insert into dataset %1 (no insert statement)").arg(m_name)
-                                      : QStringLiteral("Cannot update dataset %1 (no update statement)").arg(m_name));
+            throw fb::Error(inserting ? QStringLiteral("no permission for INSERT access to dataset %1 (no insert statement)").arg(m_name)
+                                      : QStringLiteral("no permission for UPDATE access to dataset %1 (no update statement)").arg(m_name));
         if (inserting && id >= 0 && m_edit.values.at(id).isNull())
             m_edit.values[id] = newId();
         if (!inserting)
@@ -147,15 +203,22 @@ bool Dataset::post()
         fb::Statement st(m_db.transaction(), joinLines(sql));
         bindParams(st, m_edit, inserting ? nullptr : &m_rows[size_t(m_editRow)]);
         st.execute();
+        gone = !inserting && st.rowsAffected() == 0;
     } catch (const fb::Error &e) {
         const QString text = m_postError ? m_postError(e.text()) : QString();
         if (text.isEmpty())
             throw;
         throw UserError(text);
     }
+    if (gone) {
+        // Nothing was written: the row is no longer in the bank.
+        dropVanished(m_editRow);
+        return false;
+    }
     Row stored = m_edit;
     try {
-        readBack(stored);
+        if (!readBack(stored))
+            stored = m_edit;
     } catch (const fb::Error &) {
         // the row was written; a refresh that fails leaves the values we sent
     }
@@ -195,6 +258,26 @@ void Dataset::cancel()
         Q_EMIT afterScroll();
 }
 
+void Dataset::forgetCursor()
+{
+    try {
+        m_cursor.reset();
+    } catch (...) {
+    }
+}
+
+Dataset::Stored Dataset::editedRowInBank()
+{
+    if (m_state != DatasetState::Edit)
+        return Stored::Same;
+    Row now = m_rows[size_t(m_editRow)];
+    if (!readBack(now)) {
+        dropVanished(m_editRow);
+        return Stored::Gone;
+    }
+    return sameRow(now, m_rows[size_t(m_editRow)]) ? Stored::Same : Stored::Changed;
+}
+
 bool Dataset::checkBrowseMode()
 {
     if (!editing())
@@ -219,7 +302,7 @@ bool Dataset::remove()
         return false;
     try {
         if (m_delete.isEmpty())
-            throw fb::Error(QStringLiteral("Cannot delete from dataset %1 (no delete statement)").arg(m_name));
+            throw fb::Error(QStringLiteral("no permission for DELETE access to dataset %1 (no delete statement)").arg(m_name));
         fb::Statement st(m_db.transaction(), joinLines(m_delete));
         Row &r = m_rows[size_t(m_cur)];
         bindParams(st, r, &r);
@@ -247,13 +330,12 @@ bool Dataset::remove()
 
 void Dataset::refresh()
 {
-    if (!isOpen() || m_cur < 0)
+    if (!isOpen() || m_cur < 0 || editing())
         return;
-    if (editing())
-        cancel();
-    if (m_cur < 0)
+    if (!readBack(m_rows[size_t(m_cur)])) {
+        dropVanished(m_cur);
         return;
-    readBack(m_rows[size_t(m_cur)]);
+    }
     Q_EMIT rowChanged(m_cur);
 }
 

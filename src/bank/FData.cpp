@@ -224,6 +224,43 @@ void TFrData::ZamknijBazy()
         ds->close();
 }
 
+// ---- reading again what others changed ----
+
+void TFrData::rereadTask()
+{
+    Dataset *q = QueryZB;
+    if (!q->isOpen() || q->editing() || q->currentRow() < 0)
+        return;
+    const QVariant id = q->value(QStringLiteral("ID"));
+    q->refresh();
+    // Moved on when the task was deleted; the new one is shown as after a move by the scroll.
+    if (m_editor && q->currentRow() >= 0 && sameValue(q->value(QStringLiteral("ID")), id))
+        m_editor->taskShown();
+}
+
+void TFrData::OdswiezDane()
+{
+    rereadTask();
+    // The topics keep their section filter.
+    for (Dataset *ds : {IBDataSet_A, IBDataSet_D, IBDataSet_T, IBDataSet_Y, IBDataSet_P, IBDataSet_R, IBDataSet_G}) {
+        if (!ds->isOpen() || ds->editing())
+            continue;
+        const QVariant id = ds->currentRow() >= 0 ? ds->value(QStringLiteral("ID")) : QVariant();
+        ds->reopen();
+        ds->fetchAll();
+        if (!id.isNull())
+            ds->locate(QStringLiteral("ID"), id);
+    }
+    if (m_grids) {
+        m_grids->beginRefresh();
+        ZaznaczWybraneRekordy(QStringLiteral("DBGridA"), m_lastSelection.DBGrid_A_Sel);
+        ZaznaczWybraneRekordy(QStringLiteral("DBGridD"), m_lastSelection.DBGrid_D_Sel);
+        ZaznaczWybraneRekordy(QStringLiteral("DBGridT"), m_lastSelection.DBGrid_T_Sel);
+        m_grids->endRefresh();
+    }
+    Q_EMIT listsReread();
+}
+
 // ---- the lists ----
 
 void TFrData::wireLists()

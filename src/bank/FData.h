@@ -25,6 +25,15 @@ inline const char *const kStoreQuestion = "Zmiany bieżącego zadania nie zapisa
 inline const char *const kEmptyName = "Wpis nie może pozostać pusty.\nWprowadź nazwę lub usuń wpis.";
 inline const char *const kNameUsed = "Wprowadzona nazwa już była wcześniej użyta. Musisz użyć innej nazwy lub usunąć ten wpis.";
 inline const char *const kLocked = "Rekord zablokowany przez innego użytkownika!";
+inline const char *const kNoPermission = "Nie masz uprawnień do wykonania tej operacji w tej bazie.";
+inline const char *const kReconnect = "Utracono połączenie z serwerem baz danych.\nCzy połączyć się ponownie?";
+inline const char *const kReconnectAndStore =
+    "Utracono połączenie z serwerem baz danych.\nZmiany bieżącego zadania pozostają w oknie.\nCzy połączyć się ponownie i zapisać je?";
+inline const char *const kServerUnreachable = "Niedostępny serwer baz danych.";
+inline const char *const kChangedWhileAway =
+    "W czasie przerwy w połączeniu inny użytkownik zapisał to zadanie.\nCzy zapisać Twoje zmiany w miejsce jego zmian?\n"
+    "(Nie: Twoje zmiany zostaną porzucone i zostanie pokazane zadanie zapisane przez niego.)";
+inline const char *const kTaskDeleted = "To zadanie zostało usunięte z bazy przez innego użytkownika.\nZmiany nie zostały zapisane.";
 inline const char *const kVariants = "Liczba wariantów musi być z zakresu pomiędzy 0 a 10";
 inline const char *const kOpenFailed = "We wskazanym katalogu nie ma bazy Pytalnik, lub pliki bazy są uszkodzone.";
 inline const char *const kBigPicture =
@@ -106,6 +115,12 @@ public:
     void ZadaniaSQLupdate();
 
     bool ZablokujRekord(int id, const QString &table);
+    // "Odśwież dane": the current task read again from the bank (unless it is being edited: its
+    // lock keeps it as it is) and the lists reopened where they stood, the selection window's
+    // marks set again.
+    void OdswiezDane();
+    // The current task read again when it is not being edited (another user changed the bank).
+    void rereadTask();
     // Commit retaining; a task being edited keeps its record lock.
     void commitRetaining();
     void FiltrujTematy();
@@ -133,6 +148,14 @@ public:
     void stopEvents();
     void handleEvent(const QString &name);
 
+    // A server error met by a user's command, said in Polish: a lock held by another user, a right
+    // the user lacks, a lost connection (the program offers to connect again and then stores the
+    // task being edited). False for any other error, which the caller reports.
+    bool reportServerFailure(const fb::Error &e);
+    // Connects again with the same login after the connection was lost; an edit under way keeps
+    // its values and takes its record lock again. False (with the message) when it cannot.
+    bool reconnect();
+
     // Runs a statement that changes bank data on the shared transaction.
     void executeWrite(const QStringList &lines);
 
@@ -145,6 +168,7 @@ Q_SIGNALS:
     void idleCounterSet(int value);
     void endProgram();                                   // "TurnOff!"
     void othersChanged();                                // "Changed" posted by another user
+    void listsReread();                                  // OdswiezDane reopened the lists
     void eventsError(const QString &text);
     // Bank data were written (every write, once): the program's backups follow this.
     void bankWritten();

@@ -215,8 +215,10 @@ void TFrData::handleEvent(const QString &name)
                 m_editor->showChangeMarker(true);
                 m_editor->showChangeBalloon(QString::fromUtf8(datamsg::kChangedBalloon));
             }
-            if (!m_ownChange)
+            if (!m_ownChange) {
+                rereadTask();  // a task only looked at shows what is stored now
                 Q_EMIT othersChanged();
+            }
             m_ownChange = false;
         } else if (name == QLatin1String("UserFj")) {
             Szkodnicy();

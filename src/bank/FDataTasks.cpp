@@ -44,7 +44,11 @@ bool TFrData::ZablokujRekord(int id, const QString &table)
         lock.set(QStringLiteral("ID"), id);
         lock.execute();
         return true;
-    } catch (const fb::Error &) {
+    } catch (const fb::Error &e) {
+        // Only another user's lock is a refused lock; a lost server or a missing right is reported
+        // by the command that wanted the edit.
+        if (fb::failureOf(e) != fb::Failure::Locked)
+            throw;
         Prompter::current().error(QString::fromUtf8(datamsg::kLocked));
         try {
             commitRetaining();
@@ -76,14 +80,24 @@ void TFrData::wireTasks()
         if (!id.isNull() && !ZablokujRekord(id.toInt(), QStringLiteral("ZADANIA")))
             q->abort();
     });
+    // The edit starts from the task as stored now: a newer copy is shown as after a move (texts,
+    // type, answer boxes from its key); a task deleted meanwhile is said so, and the editor moves on.
+    connect(q, &Dataset::rowReadAgain, this, [this] {
+        if (m_editor)
+            m_editor->taskShown();
+    });
+    connect(q, &Dataset::rowVanished, this, [] { Prompter::current().error(QString::fromUtf8(datamsg::kTaskDeleted)); });
     connect(q, &Dataset::afterEdit, this, [this] {
         m_taskChanged = true;
         if (m_editor)
             m_editor->markNavigatorEdited();
     });
+    // A task given up is free for others at once, not only after the next move.
     connect(q, &Dataset::afterCancel, this, [this] {
         if (m_editor)
             m_editor->resetMarks();
+        if (serverBank())
+            m_db->commitRetaining();
     });
     connect(q, &Dataset::beforePost, this, &TFrData::QueryZBBeforePost);
     connect(q, &Dataset::afterPost, this, &TFrData::QueryZBAfterPost);
@@ -177,6 +191,79 @@ void TFrData::QueryZBAfterScroll()
         m_editor->showChangeMarker(false);
     }
     commitRetaining();
+}
+
+}
+
+namespace pyt::bank {
+
+bool TFrData::reportServerFailure(const fb::Error &e)
+{
+    switch (fb::failureOf(e)) {
+    case fb::Failure::Locked:
+        Prompter::current().error(QString::fromUtf8(datamsg::kLocked));
+        return true;
+    case fb::Failure::NoPermission:
+        Prompter::current().error(QString::fromUtf8(datamsg::kNoPermission));
+        return true;
+    case fb::Failure::ConnectionLost:
+        break;
+    case fb::Failure::Other:
+        return false;
+    }
+    Dataset *q = QueryZB;
+    const bool editing = q->isOpen() && q->editing();
+    if (!Prompter::current().yesNo(QString::fromUtf8(editing ? datamsg::kReconnectAndStore : datamsg::kReconnect), Icon::Warning))
+        return true;
+    if (!reconnect() || !q->editing())
+        return true;
+    try {
+        QuietStore quiet(m_switches);
+        q->post();
+    } catch (const fb::Error &again) {
+        if (!reportServerFailure(again))
+            Prompter::current().error(again.text());
+    }
+    return true;
+}
+
+bool TFrData::reconnect()
+{
+    stopEvents();
+    for (Dataset *ds : m_all)
+        ds->forgetCursor();
+    const QString name = m_db->databaseName();
+    try {
+        m_db->connect(name, m_session);
+    } catch (const fb::Error &) {
+        Prompter::current().error(QString::fromUtf8(datamsg::kServerUnreachable));
+        return false;
+    }
+    try {
+        // The edit goes on under a lock of this connection, unless the task was changed or
+        // deleted while this program was away.
+        Dataset *q = QueryZB;
+        if (q->isOpen() && q->state() == DatasetState::Edit) {
+            if (!ZablokujRekord(q->value(QStringLiteral("ID")).toInt(), QStringLiteral("ZADANIA"))) {
+                q->cancel();
+            } else if (const Dataset::Stored st = q->editedRowInBank(); st == Dataset::Stored::Changed
+                       && !Prompter::current().yesNo(QString::fromUtf8(datamsg::kChangedWhileAway), Icon::Warning, No)) {
+                q->cancel();
+                q->refresh();
+                if (m_editor)
+                    m_editor->taskShown();
+            }
+        }
+        if (serverBank() && !m_session.NoZuTable) {
+            startEvents();
+            Szkodnicy();
+        }
+    } catch (const fb::Error &e) {
+        if (!reportServerFailure(e))
+            Prompter::current().error(e.text());
+        return false;
+    }
+    return true;
 }
 
 }

@@ -1,5 +1,6 @@
 // pytalnik-cli new BANK / check BANK: creating a bank and the check-and-prepare of a bank without
 // windows. Works on exactly the bank given: no sample bank on a first run, no remembered bank.
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "CliPassword.h"
 #include "bank/FData.h"
@@ -90,25 +91,19 @@ int runNew(const QStringList &argsIn)
 int runCheck(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    if (cli::passwordInArguments(args))
-        return 2;
     BankSession s;
-    s.NetworkUser = cli::takeOption(args, QStringLiteral("--user"));
-    s.NetworkRole = cli::takeOption(args, QStringLiteral("--role"));
     const bool yes = cli::takeFlag(args, QStringLiteral("--yes"));
     if (args.size() != 1) {
-        cli::err(QStringLiteral("Użycie: pytalnik-cli check BANK [--user U] [--role R] [--yes]"));
+        cli::err(QStringLiteral("Użycie: pytalnik-cli check BANK [--server ADRES] [--user U] [--role R] [--yes]"));
         return 2;
     }
-    s.RememberAsLocal = !isServerBankName(args.first());
-    // A server login's password: from PYTALNIK_PASSWORD or standard input, never the arguments.
-    if (!s.RememberAsLocal && !s.NetworkUser.isEmpty())
-        s.NetworkPassword = cli::readPassword();
+    const QString name = cli::bankName(args.first());
+    cli::logIn(s, name);
     cli::answerYes(yes);
     CliHost host;
     TFrData data(s);  // the datasets are opened as the program opens them
     BankDatabase &db = data.database();
-    if (!ustaw_konfiguracje(db, s, host, absoluteBank(args.first())))
+    if (!ustaw_konfiguracje(db, s, host, name))
         return 1;
     report(db, s);
     if (!openDatasetsReport(data))
@@ -121,7 +116,7 @@ CliCommand newCmd{QStringLiteral("new"), QStringLiteral("new BANK [--force]"),
                   QStringLiteral("tworzy nową bazę z typami zadań i schematami wydruku dostarczanymi z programem "
                                  "(istniejący plik zastępuje tylko z --force)"),
                   runNew};
-CliCommand checkCmd{QStringLiteral("check"), QStringLiteral("check BANK [--user U] [--role R] [--yes]"),
+CliCommand checkCmd{QStringLiteral("check"), QStringLiteral("check BANK [--server ADRES] [--user U] [--role R] [--yes]"),
                     QStringLiteral("sprawdza i przygotowuje bazę (konwersja tylko z --yes); wypisuje wersję, uprawnienia, "
                                    "tabele i liczbę zadań; hasło użytkownika bazy na serwerze ze zmiennej PYTALNIK_PASSWORD albo ze standardowego wejścia"),
                     runCheck};

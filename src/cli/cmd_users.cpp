@@ -1,5 +1,6 @@
 // pytalnik-cli users: the accounts of a server bank and its preparation for teachers, with the
 // rules and messages of the window "Zarządzanie kontami użytkowników".
+#include "CliBank.h"
 #include "CliCommand.h"
 #include "CliPassword.h"
 #include "bank/BankCheck.h"
@@ -13,7 +14,7 @@ using namespace cli;
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "users BANK --server HOST --user U [--role R] [--yes] list | add NAME | remove NAME | reset NAME | "
+    "users BANK --server ADRES --user U [--role R] [--yes] list | add NAME [--grant ROLA] | remove NAME | reset NAME | "
     "prepare ROLE --rights SIUD [--server-objects]");
 
 class CliHost : public BankHost {
@@ -25,29 +26,22 @@ public:
 int runUsers(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    if (passwordInArguments(args))
-        return 2;
-    const QString server = takeOption(args, QStringLiteral("--server"));
+    const QString server = login().server;
     BankSession s;
-    s.NetworkUser = takeOption(args, QStringLiteral("--user"));
-    s.NetworkRole = takeOption(args, QStringLiteral("--role"));
+    const QString grant = takeOption(args, QStringLiteral("--grant"));
     const QString rights = takeOption(args, QStringLiteral("--rights"));
     const bool objects = takeFlag(args, QStringLiteral("--server-objects"));
     answerYes(takeFlag(args, QStringLiteral("--yes")));
     static const QStringList kOne{QStringLiteral("add"), QStringLiteral("remove"), QStringLiteral("reset"), QStringLiteral("prepare")};
     const bool shape = (args.size() == 2 && args.at(1) == QLatin1String("list"))
         || (args.size() == 3 && kOne.contains(args.at(1)));
-    if (server.isEmpty() || s.NetworkUser.isEmpty() || !shape || (args.at(1) == QLatin1String("prepare")) == rights.isEmpty()) {
+    if (server.isEmpty() || login().user.isEmpty() || !shape || (args.at(1) == QLatin1String("prepare")) == rights.isEmpty()
+        || (!grant.isEmpty() && args.at(1) != QLatin1String("add"))) {
         err(QStringLiteral("Użycie: pytalnik-cli ") + kUsage);
         return 2;
     }
-    const QString name = server + QLatin1Char(':') + args.at(0);
-    if (!isServerBankName(name)) {
-        err(QStringLiteral("To nie jest poprawny adres IP."));
-        return 2;
-    }
-    s.NetworkPassword = readPassword();
-    s.RememberAsLocal = false;
+    const QString name = bankName(args.at(0));
+    logIn(s, name);
     CliHost host;
     BankDatabase db;
     if (!ustaw_konfiguracje(db, s, host, name))
@@ -59,7 +53,7 @@ int runUsers(const QStringList &argsIn)
         for (const QString &u : acc.list())
             out(u + QLatin1Char('\n'));
     } else if (what == QLatin1String("add")) {
-        ok = acc.addUser(args.at(2));
+        ok = acc.addUser(args.at(2), grant);
     } else if (what == QLatin1String("prepare")) {
         ok = acc.prepareBank(args.at(2), rights, objects);
     } else {
@@ -81,6 +75,7 @@ int runUsers(const QStringList &argsIn)
 
 CliCommand usersCmd{QStringLiteral("users"), kUsage,
                     QStringLiteral("konta użytkowników bazy na serwerze i przygotowanie bazy dla nauczycieli (rola z prawami S, I, U, D); "
+                                   "add nadaje rolę wskazaną w --grant (bez niej jedyną rolę bazy), a pierwszym hasłem konta jest jego nazwa; "
                                    "hasło ze zmiennej PYTALNIK_PASSWORD albo ze standardowego wejścia; remove i reset pytają, "
                                    "--yes odpowiada Tak"),
                     runUsers};

@@ -1,5 +1,7 @@
 // pytalnik-cli: the program's rules without windows.
+#include "CliBank.h"
 #include "CliCommand.h"
+#include "bank/FData.h"
 #include "fb/Error.h"
 #include "platform/Prompter.h"
 #include <QCoreApplication>
@@ -10,7 +12,10 @@ static void help()
 {
     QString t = QStringLiteral("Pytalnik %1 — narzędzie wiersza poleceń\n\n"
                                "Użycie: pytalnik-cli POLECENIE [ARGUMENTY]\n"
-                               "        pytalnik-cli --version | --help\n\nPolecenia:\n")
+                               "        pytalnik-cli --version | --help\n\n"
+                               "Polecenia otwierające bazę przyjmują też --server ADRES[:PORT] (BANK to wtedy ścieżka pliku "
+                               "bazy na serwerze), --user NAZWA i --role ROLA; hasło ze zmiennej PYTALNIK_PASSWORD albo "
+                               "ze standardowego wejścia, nigdy z wiersza poleceń.\n\nPolecenia:\n")
                     .arg(QStringLiteral(PYTALNIK_VERSION));
     auto cmds = CliCommand::all();
     std::sort(cmds.begin(), cmds.end(), [](auto *a, auto *b) { return a->name < b->name; });
@@ -51,6 +56,22 @@ static void manual()
     cli::out(t);
 }
 
+// A refusal of the server in the program's words; any other database error as the server gave it.
+static QString serverFailure(const fb::Error &e)
+{
+    switch (fb::failureOf(e)) {
+    case fb::Failure::NoPermission:
+        return QString::fromUtf8(pyt::bank::datamsg::kNoPermission);
+    case fb::Failure::Locked:
+        return QString::fromUtf8(pyt::bank::datamsg::kLocked);
+    case fb::Failure::ConnectionLost:
+        return QStringLiteral("Utracono połączenie z serwerem baz danych.");
+    case fb::Failure::Other:
+        break;
+    }
+    return e.text();
+}
+
 static int run(QStringList args)
 {
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
@@ -73,13 +94,16 @@ static int run(QStringList args)
             cli::out(QStringLiteral("Użycie: pytalnik-cli %1\n%2\n").arg(c->usage, c->summary));
             return 0;
         }
+        // The login to a server bank is the same for every command that opens a bank.
+        if (!cli::takeLogin(args))
+            return 2;
         // A command that stops with a message, or a database error it did not expect, ends here.
         try {
             return c->run(args);
         } catch (const pyt::UserError &e) {
             cli::err(e.text());
         } catch (const fb::Error &e) {
-            cli::err(e.text());
+            cli::err(serverFailure(e));
         }
         return 1;
     }

@@ -19,6 +19,40 @@ QString statusText(const void *status)
     return pyt::fromAnsi(QByteArrayView(buf, qstrnlen(buf, sizeof buf))).trimmed();
 }
 
+Failure failureOf(const Error &e)
+{
+    switch (e.gdsCode()) {
+    case isc_lock_conflict:
+    case isc_deadlock:
+    case isc_update_conflict:
+        return Failure::Locked;
+    case isc_no_priv:
+        return Failure::NoPermission;
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_bad_db_handle:
+        return Failure::ConnectionLost;
+    default:
+        break;
+    }
+    // Errors raised by this layer itself carry no code; the client library's words then tell.
+    const QString &t = e.text();
+    for (const char *lost : {"Error reading data from the connection", "Error writing data to the connection",
+                             "connection shutdown", "Connection lost", "connection lost", "network request to host"})
+        if (t.contains(QLatin1String(lost)))
+            return Failure::ConnectionLost;
+    if (t.contains(QLatin1String("no permission for")))
+        return Failure::NoPermission;
+    if (t.contains(QLatin1String("lock conflict")) || t.contains(QLatin1String("update conflicts with concurrent update")))
+        return Failure::Locked;
+    return Failure::Other;
+}
+
 namespace {
 int refuseSignalShutdown(int reason, int, void *)
 {

@@ -18,4 +18,9 @@ private:
     long m_gdsCode;
 };
 
+// What a server error means for the user: another user's lock on the row, a right the user lacks,
+// or the connection to the server gone (the server stopped, the network down); Other for the rest.
+enum class Failure { Other, Locked, NoPermission, ConnectionLost };
+Failure failureOf(const Error &e);
+
 }

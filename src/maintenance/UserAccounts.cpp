@@ -15,6 +15,22 @@ namespace pyt::maintenance {
 extern const char *const kServerObjectsSql;  // generated from the shipped script
 
 namespace accmsg {
+QString noSuchRole(const QString &role)
+{
+    return QStringLiteral("W tej bazie nie ma roli %1.").arg(role);
+}
+
+QString chooseRole(const QStringList &roles)
+{
+    return QStringLiteral("W tej bazie jest kilka ról (%1): wskaż rolę nowego użytkownika.").arg(roles.join(QStringLiteral(", ")));
+}
+
+QString userAdded(const QString &name, const QString &role)
+{
+    return QStringLiteral("Utworzono konto %1 z rolą %2.\nPierwsze hasło tego konta to jego nazwa: %1. "
+                          "Zmień je przy pierwszym logowaniu (Plik → Sieć → Zmiana hasła).").arg(name, role);
+}
+
 QString removeQuestion(const QString &name)
 {
     return QStringLiteral("Czy na pewno chcesz skasować konto: ") + name + QStringLiteral(" ?") + QLatin1Char('\n')
@@ -173,27 +189,18 @@ bool UserAccounts::registered(const QString &storedName)
     return st.next();
 }
 
-QString UserAccounts::applicationRole()
+QStringList UserAccounts::applicationRoles()
 {
-    fb::Statement st(m_db.transaction(), QStringLiteral(
-        "SELECT u.RDB$USER, u.RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES u WHERE u.RDB$PRIVILEGE = 'M'"));
-    st.execute();
-    while (st.next()) {
-        const QString role = st.value(1).toString().trimmed();
-        if (role != kAdminRole)
-            return role;
-    }
-    st.close();
-    // A bank just prepared has its role but no teacher in it yet.
     fb::Statement roles(m_db.transaction(), QStringLiteral(
         "SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$ROLE_NAME"));
     roles.execute();
+    QStringList names;
     while (roles.next()) {
         const QString role = roles.value(0).toString().trimmed();
         if (role != kAdminRole)
-            return role;
+            names << role;
     }
-    return {};
+    return names;
 }
 
 bool UserAccounts::askNewUser()
@@ -202,22 +209,54 @@ bool UserAccounts::askNewUser()
                                                 QString::fromUtf8(accmsg::kProposedName));
     if (!name)
         return false;  // cancelled: nobody is created
-    return addUser(name->trimmed());
+    if (typedToStored(name->trimmed()).isEmpty())
+        return false;
+    QString role;
+    try {
+        const QStringList roles = applicationRoles();
+        if (roles.size() > 1) {
+            const auto chosen = Prompter::current().input(Prompter::sectionCaption(),
+                                                          QString::fromUtf8(accmsg::kRolePrompt) + QLatin1Char(' ')
+                                                              + roles.join(QStringLiteral(", ")),
+                                                          roles.first());
+            if (!chosen)
+                return false;
+            role = chosen->trimmed();
+        }
+    } catch (const fb::Error &e) {
+        showServerError(e);
+        return false;
+    }
+    return addUser(name->trimmed(), role);
 }
 
-bool UserAccounts::addUser(const QString &typedName)
+bool UserAccounts::addUser(const QString &typedName, const QString &typedRole)
 {
     const QString name = typedToStored(typedName);
     if (name.isEmpty())
+        return false;
+    QString role;
+    if (!typedRole.isEmpty() && (role = typedToStored(typedRole)).isEmpty())
         return false;
     try {
         if (registered(name)) {
             Prompter::current().error(QString::fromUtf8(accmsg::kDuplicate));
             return false;
         }
-        const QString role = applicationRole();
-        if (role.isEmpty()) {
+        // The role is the one named; a bank with one role needs no name; never a guess among several.
+        const QStringList roles = applicationRoles();
+        if (roles.isEmpty()) {
             Prompter::current().error(QString::fromUtf8(accmsg::kNoRole));
+            return false;
+        }
+        if (role.isEmpty() && roles.size() > 1) {
+            Prompter::current().error(accmsg::chooseRole(roles));
+            return false;
+        }
+        if (role.isEmpty())
+            role = roles.first();
+        if (!roles.contains(role)) {
+            Prompter::current().error(accmsg::noSuchRole(role));
             return false;
         }
         commit();
@@ -228,6 +267,7 @@ bool UserAccounts::addUser(const QString &typedName)
         showServerError(e);
         return false;
     }
+    Prompter::current().notice(accmsg::userAdded(name, role));
     return true;
 }
 

@@ -24,6 +24,10 @@ inline const char *const kNewUserPrompt = "Podaj nazwę nowego użytkownika.\tHa
 inline const char *const kProposedName = "NOWY_EDYTOR";
 inline const char *const kDuplicate = "Ten użytkownik już jest zarejestrowany!!";
 inline const char *const kNoRole = "W tej bazie nie ma roli dla użytkowników.";
+inline const char *const kRolePrompt = "Podaj rolę nowego użytkownika:";
+QString noSuchRole(const QString &role);
+QString chooseRole(const QStringList &roles);
+QString userAdded(const QString &name, const QString &role);
 inline const char *const kNoneSelected = "Nie wskazano użytkownika!";
 inline const char *const kRemoveCaption = "Kasowanie konta użytkownika";
 inline const char *const kAdminAccount = "Nie możesz usunąć konta administratora!";
@@ -61,11 +65,14 @@ public:
     // Registered users without administrators, each once, sorted. The server's refusal is shown
     // and gives an empty list.
     QStringList list();
-    // Asks for the name (proposing NOWY_EDYTOR); cancelling creates nobody.
+    // Asks for the name (proposing NOWY_EDYTOR) and, when the bank has several roles, for the
+    // role; cancelling creates nobody.
     bool askNewUser();
-    // Creates the user with the password equal to its name and grants it the bank's application
-    // role. Refused: a bad name, a registered one, a bank without the role.
-    bool addUser(const QString &typedName);
+    // Creates the user with the password equal to its name and grants it the role, then says
+    // what was granted and that the first password is the name. Without a role named, the bank's
+    // only application role. Refused: a bad name, a registered one, a role the bank does not
+    // have, no role named while the bank has several.
+    bool addUser(const QString &typedName, const QString &typedRole = {});
     // Removes a user as the server stores the name (from the list); asks first.
     bool removeUser(const QString &name);
     // Sets a random number from 0 to 9998 as the password, after asking; the number, or nothing.
@@ -78,9 +85,8 @@ public:
 
     // The stored form of a typed name (upper-cased), or empty after the bad-name message.
     static QString typedToStored(const QString &typedName);
-    // The bank's application role: the first role granted to a user other than RDB$ADMIN, else
-    // the first role defined in the bank; empty when there is none.
-    QString applicationRole();
+    // The bank's application roles (every role defined in it but RDB$ADMIN), sorted.
+    QStringList applicationRoles();
 
     // Creates the application role and grants it the rights (letters of SIUD) on every table of
     // the bank, USAGE on the generators the program reads or draws from, SELECT on ZU and EXECUTE

@@ -124,7 +124,8 @@ bool TFrmAddHist::DodajWpis(int taskId)
     try {
         appendHistory(m_data->database().attachment(), {m_entry}, m_data->session().TagNowychWpisow);
     } catch (const fb::Error &e) {
-        Prompter::current().error(QString::fromUtf8(histmsg::kStoreFailed) + QLatin1Char('\n') + e.text());
+        if (!m_data->reportServerFailure(e))
+            Prompter::current().error(QString::fromUtf8(histmsg::kStoreFailed) + QLatin1Char('\n') + e.text());
         return false;
     }
     Q_EMIT m_data->bankWritten();

@@ -197,5 +197,6 @@ private:
     QLabel *m_questionLabel = nullptr;
     QImage m_image;  // the picture shown, at its own size
     bool m_loading = false;
+    bool m_readAgain = false;  // the edit just begun found a newer copy of the task in the bank
     bool m_active = false;  // the window is the active one
 };

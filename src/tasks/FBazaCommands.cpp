@@ -39,8 +39,12 @@ void TFrmBaza::run(const std::function<void()> &command)
     } catch (const UserError &e) {
         Prompter::current().show({e.caption(), e.text(), Icon::Error, Ok, Ok, true});
     } catch (const fb::Error &e) {
-        Prompter::current().show({kCaption, QString::fromUtf8(tasks::editmsg::kRepair) + QLatin1Char('\n') + e.text(),
-                                  Icon::Error, Ok, Ok, true});
+        // A lock, a missing right or a lost server is said as such; anything else may be damage.
+        if (m_data.reportServerFailure(e))
+            refresh();
+        else
+            Prompter::current().show({kCaption, QString::fromUtf8(tasks::editmsg::kRepair) + QLatin1Char('\n') + e.text(),
+                                      Icon::Error, Ok, Ok, true});
     }
 }
 
@@ -79,7 +83,7 @@ void TFrmBaza::connectCommands()
         q.cancel();  // the key boxes follow the stored key again
         refresh();
     });
-    on(NavRefresh, [this] { refresh(); });
+    on(NavRefresh, [this] { m_data.OdswiezDane(); });
     on(ToolZnajdz, [this] { searchNumber(); });
     on(ToolZnajdzTekst, [this] { searchText(); });
     on(ToolKlonuj, [this] {
@@ -159,6 +163,11 @@ void TFrmBaza::connectCommands()
         }
     });
 
+    connect(&q, &Dataset::rowReadAgain, this, [this] { m_readAgain = true; });
+    connect(&m_data, &bank::TFrData::listsReread, this, [this] {
+        fillLookups();
+        refresh();
+    });
     // Typing in a text field puts the task into editing and writes the field.
     connect(MemoT, &QTextEdit::textChanged, this, [this] { textEdited(MemoT, QStringLiteral("PYTANIE")); });
     for (int k = 0; k < 10; ++k) {
@@ -212,8 +221,15 @@ void TFrmBaza::textEdited(RichEdit *memo, const QString &field)
     if (m_loading)
         return;
     run([&] {
+        m_readAgain = false;
         if (!beginEdit()) {
             refresh();  // the lock was refused: the stored text comes back
+            return;
+        }
+        // Another user stored this task since it was shown: the window now shows the stored
+        // text, and the keystroke typed into the old one is not written over it.
+        if (m_readAgain) {
+            m_link->showChangeBalloon(QString::fromUtf8(tasks::editmsg::kShownAnew));
             return;
         }
         m_data.QueryZB->setValue(field, storedText(memo));
@@ -361,6 +377,15 @@ void TFrmBaza::applyRights()
     NavEdit->setEnabled(r.edit);
     NavPost->setEnabled(r.edit || r.insert);
     NavCancel->setEnabled(r.edit || r.insert);
+    // History entries, pictures and imported tasks are new rows; removing them needs D; the
+    // date and the spelling fixes change the task.
+    for (QWidget *w : std::initializer_list<QWidget *>{Button3, ButtonDodajBMP, ButKolejne, ButWpiszDoBazy})
+        w->setEnabled(r.insert);
+    ButUsH->setEnabled(r.remove);  // the pictures' delete button: setPictureButtonsEnabled
+    SpeedKalendarz->setEnabled(r.edit);
+    for (QAction *a : {ToolCzytaj, ToolStatystyka})
+        a->setEnabled(r.insert);
+    ToolSpellCheck->setEnabled(r.edit);
 }
 
 // Leaving the editor for another window stores the task being edited, unless it is empty (a

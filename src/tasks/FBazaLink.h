@@ -2,6 +2,7 @@
 // What the data module reaches of the open task editor: the record rules (TaskRules) with the
 // window's own repaints on top, and the picture view.
 #include "FBaza.h"
+#include "bank/FData.h"
 #include "bank/WindowLinks.h"
 #include "tasks/ListEditorHost.h"
 #include "tasks/TaskRules.h"
@@ -65,9 +66,9 @@ public:
     }
     void setPictureButtonsEnabled(bool enabled) override
     {
-        for (QWidget *b : {static_cast<QWidget *>(m_w.SpeedPodglad), static_cast<QWidget *>(m_w.SpeedZapiszBMP),
-                           static_cast<QWidget *>(m_w.ButtonUsunBMP)})
-            b->setEnabled(enabled);
+        m_w.SpeedPodglad->setEnabled(enabled);
+        m_w.SpeedZapiszBMP->setEnabled(enabled);
+        m_w.ButtonUsunBMP->setEnabled(enabled && pyt::tasks::EditingRights::of(m_w.m_data.session().BankPrivileges).remove);
     }
     void setPictureScrollBar(bool visible, int maximum) override
     {

@@ -17,6 +17,7 @@ namespace pyt::tasks {
 
 namespace editmsg {
 inline const char *const kBadId = "Niepoprawny identyfikator.";
+inline const char *const kShownAnew = "Inny użytkownik zapisał w tym czasie to zadanie - pokazano jego zapisaną treść.";
 inline const char *const kOutsideSelection =
     "Szukane zadanie nie jest objęte bieżącą selekcją.W celu obejrzenia tego zadania należy zmienić lub zlikwidować "
     "selekcję.";

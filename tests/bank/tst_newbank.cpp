@@ -76,17 +76,38 @@ private Q_SLOTS:
         QVERIFY(err.contains(QStringLiteral("Uszkodzony plik lub brak bazy - ")));
     }
 
-    // The first run from an empty settings store opens the restored sample, whatever was asked.
-    void firstRunOpensSample()
+    // The first run from an empty settings store restores the sample and opens it when no bank
+    // was named; a bank named on the command line is the one opened.
+    void firstRunOpensTheNamedBank()
     {
+        const QString named = m_dir.filePath(QStringLiteral("nazwana.FDB"));
+        banktest::buildBank(named, 38, 38);
         SettingsStore::remove(QStringLiteral("MyDocumentsPath"));
-        SettingsStore::remove(QStringLiteral("NAZWApoziomy"));
         BankDatabase db;
         BankSession s;
         banktest::RecordingHost host;
         host.sample = true;
         ScriptedPrompter p;
-        QVERIFY(ustaw_konfiguracje(db, s, host, m_dir.filePath(QStringLiteral("inna.FDB"))));
+        QVERIFY(ustaw_konfiguracje(db, s, host, named));
+        QCOMPARE(s.CurrentBankName, named);
+        QCOMPARE(db.databaseName(), named);
+        const QString data = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("PytalnikMini4"));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/Przykład/Przykład.FDB")));
+        db.disconnect();
+    }
+
+    void firstRunOpensSample()
+    {
+        SettingsStore::remove(QStringLiteral("MyDocumentsPath"));
+        SettingsStore::remove(QStringLiteral("NAZWApoziomy"));
+        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                          .filePath(QStringLiteral("PytalnikMini4/Przykład/Przykład.FDB")));
+        BankDatabase db;
+        BankSession s;
+        banktest::RecordingHost host;
+        host.sample = true;
+        ScriptedPrompter p;
+        QVERIFY(ustaw_konfiguracje(db, s, host, QString()));
         QCOMPARE(p.texts(), QStringList());
         const QString data = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("PytalnikMini4"));
         const QString sample = data + QStringLiteral("/Przykład/Przykład.FDB");

@@ -247,9 +247,17 @@ void TestAccountWindows::accountsWindow()
     // A new user through the name box, listed at once.
     const QString name = accounts::unique(QStringLiteral("OKNO_"));
     f.created << name;
+    // The bank has two roles: the window asks which one, and says what it granted.
     p.answerInput(name);
+    p.answerInput(f.readerRole);
     QTest::mouseClick(w->ButNowyUser, Qt::LeftButton);
-    QCOMPARE(p.inputPrompts.last(), QString::fromUtf8(accmsg::kNewUserPrompt));
+    QCOMPARE(p.inputPrompts.size(), 2);
+    QCOMPARE(p.inputPrompts.first(), QString::fromUtf8(accmsg::kNewUserPrompt));
+    QVERIFY(p.inputPrompts.last().startsWith(QString::fromUtf8(accmsg::kRolePrompt)));
+    QVERIFY(p.inputPrompts.last().contains(f.teacherRole) && p.inputPrompts.last().contains(f.readerRole));
+    QCOMPARE(p.texts().last(), accmsg::userAdded(name, f.readerRole));
+    QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "
+                                           "AND RDB$PRIVILEGE = 'M'").arg(name)).toString(), f.readerRole);
     const auto found = w->ListaUserow->findItems(name, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     screenshot(w, QStringLiteral("user-accounts.png"));

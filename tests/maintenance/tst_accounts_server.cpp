@@ -155,10 +155,11 @@ void TestAccountsServer::newUsers()
     UserAccounts acc(d->database(), s);
     const QString name = accounts::unique(QStringLiteral("NOWY_"));
     f.created << name;
-    QVERIFY(acc.addUser(name.toLower()));
-    QCOMPARE(p.texts(), QStringList());
+    QVERIFY(acc.addUser(name.toLower(), f.teacherRole.toLower()));
+    QCOMPARE(p.texts(), QStringList{accmsg::userAdded(name, f.teacherRole)});
+    p.shown.clear();
     QVERIFY(acc.list().contains(name));
-    // The temporary password is the name; the role found in the bank was granted.
+    // The temporary password is the name; the role named was granted.
     QCOMPARE(f.logIn(name, name, f.teacherRole), QString());
     BankSession ts;
     QVERIFY(f.open(ts, name, name, f.teacherRole));
@@ -249,7 +250,8 @@ void TestAccountsServer::longNameListedResetRemoved()
     name += QString(25 - name.size(), QLatin1Char('X'));
     QCOMPARE(name.size(), 25);
     f.created << name;
-    QVERIFY(acc.addUser(name));
+    QVERIFY(acc.addUser(name, f.teacherRole));
+    p.shown.clear();  // the notice of what was granted
     QVERIFY(acc.list().contains(name));
 
     // Reset: the question with the number, then only the number logs in.
@@ -332,8 +334,8 @@ void TestAccountsServer::removalRefusals()
     // granted it.
     const QString byAdmin = accounts::unique(QStringLiteral("RADMU_"));
     f.created << byAdmin;
-    const int before = p.texts().size();
-    QVERIFY(adm.addUser(byAdmin));
+    const int before = p.texts().size() + 1;  // and the notice of what was granted
+    QVERIFY(adm.addUser(byAdmin, f.teacherRole));
     QCOMPARE(p.texts().size(), before);
     QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT TRIM(RDB$GRANTOR) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' AND RDB$PRIVILEGE = 'M'")
                                 .arg(byAdmin)).toString(), admin);
@@ -598,6 +600,64 @@ void TestAccountsServer::commandLine()
     f.created << user;
     r = accounts::runCli(admin + QStringList{"add", user.toLower()}, {}, env);
     QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(accmsg::userAdded(user, role)), qPrintable(r.err));
+
+    // With a second role, full rights, add grants only the role it is given, and says so.
+    const QString fullRole = accounts::unique(QStringLiteral("CLIPELNA_"));
+    r = accounts::runCli(admin + QStringList{"prepare", fullRole, "--rights", "SIUD"}, {}, env);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString ewa = accounts::unique(QStringLiteral("EWA_"));
+    f.created << ewa;
+    auto granted = [&](const QString &u) {
+        // Read back from the bank the command line worked on.
+        BankSession ss = f.sysdbaSession();
+        BankDatabase db;
+        db.connect(bank, ss);
+        QStringList roles;
+        for (const QString &n : db.firstColumn(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES "
+                                                              "WHERE RDB$USER = '%1' AND RDB$PRIVILEGE = 'M'").arg(u)))
+            roles << n.trimmed();
+        db.disconnect();
+        return roles;
+    };
+    struct Refusal { QStringList grant; QString text; };
+    for (const Refusal &refused : {Refusal{{}, accmsg::chooseRole(QStringList{fullRole, role})},
+                                   Refusal{{"--grant", "NIE_MA_TAKIEJ"}, accmsg::noSuchRole(QStringLiteral("NIE_MA_TAKIEJ"))}}) {
+        r = accounts::runCli(admin + QStringList{"add", ewa} + refused.grant, {}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(refused.text), qPrintable(r.err));
+        QCOMPARE(f.sysdbaScalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '%1'").arg(ewa)).toInt(), 0);
+    }
+    r = accounts::runCli(admin + QStringList{"add", ewa, "--grant", role.toLower()}, {}, env);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(accmsg::userAdded(ewa, role)), qPrintable(r.err));
+    QCOMPARE(granted(ewa), QStringList{role});
+    QCOMPARE(granted(user), QStringList{role});
+    QCOMPARE(f.logIn(ewa, ewa, role), QString());
+
+    // Every command that opens a bank logs in to one on a server as check does: the reading ones
+    // read, and what the role may not do is refused by the server, in Polish.
+    const QStringList asEwa{QStringLiteral("--server"), server, QStringLiteral("--user"), ewa, QStringLiteral("--role"), role};
+    const QHash<QString, QString> ewaPassword{{QStringLiteral("PYTALNIK_PASSWORD"), ewa}};
+    r = accounts::runCli(QStringList{"lists", path, "--list", "typy"} + asEwa, {}, ewaPassword);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = accounts::runCli(QStringList{"list-edit", path, "--list", "autorzy", "--add", "Nowak"} + asEwa, {}, ewaPassword);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = accounts::runCli(QStringList{"find-text", path, "Nowak"} + asEwa, {}, ewaPassword);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = accounts::runCli(QStringList{"lists", path, "--list", "autorzy"} + asEwa, {}, ewaPassword);
+    QVERIFY2(r.code == 0 && r.out.contains(QLatin1String("Nowak")), qPrintable(r.out + r.err));
+    QString authorId;
+    for (const QString &line : r.out.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Nowak")))
+            authorId = line.section(QLatin1Char('\t'), 0, 0).trimmed();
+    r = accounts::runCli(QStringList{"list-edit", path, "--list", "autorzy", "--delete", authorId} + asEwa, {}, ewaPassword);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Nie masz uprawnień do tej zmiany listy.")) && !r.err.contains(QLatin1String("permission")),
+             qPrintable(r.err));
+    r = accounts::runCli(QStringList{"task", path, "1"} + asEwa, "zle_haslo\n", {});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Nieprawidłowa nazwa użytkownika lub hasło.")), qPrintable(r.err));
     r = accounts::runCli(admin + QStringList{"list"}, {}, env);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.split(QLatin1Char('\n')).contains(user));
