@@ -325,7 +325,7 @@ void TFrmMain::connectCommands()
             e->ToolZnajdzTekst->trigger();
     });
     on(sp_btest, [this] { openTestBuilder(); });
-    on(Nowytest1, [this] { openTestBuilder(); });
+    on(Nowytest1, [this] { newTest(); });
     on(Sp_otworz, [this] { openTestFile(); });
     on(cm_Przygotowanie, [this] { openTestFile(); });
     on(Sp_Schemat, [this] { openSchema(); });

@@ -103,6 +103,10 @@ public:
     TFrmBazSel *openSelection();
     // "Schemat wydruku" (toolbar and menu): the print schema window, created once, then shown.
     pyt::print::TFrmSchemat *openSchema();
+    // The print schema window when it was made (shown or hidden by its close box), else null.
+    pyt::print::TFrmSchemat *schemaWindow() const;
+    // "&Nowy test": the test builder with an empty test (an unsaved one is asked for first).
+    void newTest();
 
     // A request to show a task (the local channel's poke).
     void ddeiserwerPokeData(const QString &text);

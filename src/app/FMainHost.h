@@ -6,6 +6,8 @@
 #include "app/BankName.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "print/FSchemat.h"
+#include "testbuild/FBTest.h"
 #include <QAction>
 #include <QDialog>
 
@@ -29,6 +31,10 @@ public:
     void setCaption(const QString &name) override { m_w.setWindowTitle(name); }
     void bankPrepared(pyt::bank::BankDatabase &, const pyt::bank::BankSession &session) override
     {
+        // What was chosen in the bank before belongs to it: its test file and its print schema.
+        TFrmBTest::OstatniPlikTestu().clear();
+        if (m_w.m_schemat)
+            m_w.m_schemat->zamknij();
         pyt::bank::TFrData *d = m_w.m_data;
         d->InneTabeleSQLupdate();
         d->ZadaniaSQLupdate();

@@ -173,6 +173,11 @@ TFrmBazSel *TFrmMain::openSelection()
     return window;
 }
 
+pyt::print::TFrmSchemat *TFrmMain::schemaWindow() const
+{
+    return m_schemat;
+}
+
 pyt::print::TFrmSchemat *TFrmMain::openSchema()
 {
     if (!m_data)

@@ -30,6 +30,18 @@ TFrmBTest *TFrmMain::openTestBuilder()
     return w;
 }
 
+void TFrmMain::newTest()
+{
+    if (TFrmBTest *w = TFrmBTest::current()) {
+        bringForward(w);
+        w->newTest();
+        return;
+    }
+    // Nothing of the last test comes back in the new window.
+    TFrmBTest::OstatniPlikTestu().clear();
+    openTestBuilder();
+}
+
 void TFrmMain::openTestFile()
 {
     if (TFrmBTest *w = openTestBuilder())
@@ -37,16 +49,6 @@ void TFrmMain::openTestFile()
 }
 
 namespace pyt {
-
-namespace {
-bool windowOpen(const char *name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return true;
-    return false;
-}
-}
 
 QList<int> currentTestTaskIds()
 {
@@ -84,7 +86,8 @@ bool TestBuilderPlace::selectionWindowOpen() const
 
 bool TestBuilderPlace::schemaWindowOpen() const
 {
-    return windowOpen("FrmSchemat");
+    const print::TFrmSchemat *s = m_main.schemaWindow();
+    return s && s->schemaChosen();
 }
 
 bool TestBuilderPlace::taskEditorOpen() const
@@ -127,12 +130,13 @@ QString TestBuilderPlace::InicjujDialog(const QString &folder)
     return path;
 }
 
+// The schema chosen in "Schemat wydruku", also after its close box hid the window.
 std::optional<print::UstawieniaWydruku> TestBuilderPlace::printSchema()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<print::TFrmSchemat *>(w); s && s->isVisible())
-            return s->editor().settings();
-    return std::nullopt;
+    print::TFrmSchemat *s = m_main.schemaWindow();
+    if (!s || !s->schemaChosen())
+        return std::nullopt;
+    return s->editor().settings();
 }
 
 void TestBuilderPlace::openSchemaWindow(const PreviewHook &hook)

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -79,7 +80,11 @@ void TFrmSchemat::build()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex &i) { ed_->schemas().moveTo(i.row()); });
+    // The row the grid stands on is the schema chosen, reached by the mouse or the arrow keys.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid() && i.row() != ed_->schemas().currentRow())
+            ed_->schemas().moveTo(i.row());
+    });
     connect(&ed_->schemas(), &bank::Dataset::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             DBGrid1->selectRow(row);
@@ -259,6 +264,12 @@ void TFrmSchemat::ZmienCzcionke(QChar slot)
         t.Fst = FontStToInt({c->bold, c->italic, c->underline});
         t.Fco = colorToWin(QColor::fromRgb(c->rgb));
     });
+}
+
+bool TFrmSchemat::schemaChosen() const
+{
+    const bank::Dataset &s = ed_->schemas();
+    return s.isOpen() && s.currentRow() >= 0;
 }
 
 void TFrmSchemat::zamknij()

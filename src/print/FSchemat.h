@@ -37,6 +37,9 @@ public:
     // The test builder draws its first two tasks here instead of the samples (false: none drawn).
     void setPreviewHook(std::function<bool(rtf::Document &, const UstawieniaWydruku &)> hook) { hook_ = std::move(hook); }
     void zamknij();  // the bank closes: the list closes and the window goes
+    // A schema is chosen while the list is open on one: also with the window hidden by its close
+    // box, until the bank closes.
+    bool schemaChosen() const;
 
     // SchemaView
     void showSettings(const UstawieniaWydruku &u) override;

@@ -207,9 +207,19 @@ bool CurrentTest::UsunZadanie(int row)
 
 bool CurrentTest::PotwierdzUtrate()
 {
-    if (ilewGridzie() == 0 || m_saved)
+    if (ilewGridzie() == 0)
         return true;
-    return ask(QString::fromUtf8(testmsg::kLoseList), Icon::Warning) == Yes;
+    if (!m_saved)
+        return ask(QString::fromUtf8(testmsg::kLoseList), Icon::Warning) == Yes;
+    if (m_versions.ZmianyNiezapisane())
+        return ask(QString::fromUtf8(testmsg::kLoseKeyChanges), Icon::Warning) == Yes;
+    return true;
+}
+
+void CurrentTest::zrezygnowano()
+{
+    m_saved = true;
+    m_versions.setZmianyNiezapisane(false);
 }
 
 bool CurrentTest::Wyczysc()

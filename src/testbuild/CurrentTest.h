@@ -32,6 +32,9 @@ QString duplicate(const QString &id);  // "Zadanie %s już zostało umieszczone 
 inline const char *const kRepeatedTopic = "Wystąpiło powtórzenie tematu. Dopisać zadanie do testu?";
 QString removeQuestion(const QString &id);
 inline const char *const kLoseList = "Aktualna lista wyboru zadań zostanie utracona. Kontynuować?";
+inline const char *const kLoseKeyChanges =
+    "Zmiany w kluczu (kolejność zadań, mieszanie odpowiedzi, wyrównanie rozkładu) nie zostały zapisane w plikach "
+    "testu i zostaną utracone. Kontynuować?";
 QString missingTask(const QString &id);  // SprawdzIstnienie
 inline const char *const kCheckCriteria = "Sprawdź kryteria selekcji";
 QString drawOverWanted(int count);
@@ -118,7 +121,12 @@ public:
     bool UsunZadanie(int row);
     // ToolButton6: false when the user kept the list.
     bool Wyczysc();
+    // Before the test is dropped (clearing, closing, opening another): an unsaved list, or key
+    // changes not yet written, are asked about. True when nothing is lost or the user agreed.
     bool PotwierdzUtrate();
+    // After PotwierdzUtrate agreed: the list and its key changes count as given up, so that the
+    // steps that follow ask nothing more.
+    void zrezygnowano();
     // The topics of the test's tasks, read from the bank (a task outside the selection keeps its
     // topic, so a drawing cannot repeat it).
     void OdswiezTematy();

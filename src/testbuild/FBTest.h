@@ -101,6 +101,9 @@ public:
     bool gatherAsTest(const QList<int> &ids);
     // After a similar-task search: the interleave and key set up again, answer changes undone.
     void afterSimilarSearch();
+    // "Nowy test" while the window is open: the test cleared (an unsaved one is asked for) and
+    // its file forgotten.
+    void newTest();
 
     // Step 6 and the summary (FBTestDocuments.cpp). The choices of the special outputs
     // (TrybSpecjalny, WejsciowkiA5, the presentation's date) live between runs.

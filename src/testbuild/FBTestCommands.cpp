@@ -234,6 +234,16 @@ bool TFrmBTest::gatherAsTest(const QList<int> &ids)
     return gathered;
 }
 
+void TFrmBTest::newTest()
+{
+    guarded([this] {
+        if (!m_test->Wyczysc())
+            return;
+        m_test->OstatniPlikTestu.clear();
+        OstatniPlikTestu().clear();
+    });
+}
+
 void TFrmBTest::afterSimilarSearch()
 {
     guarded([this] {

@@ -49,8 +49,10 @@ bool KeyConfirm::change(int v, const QString &letters)
     for (int i = 0; i < kSlots; ++i)
         if (mask & (1 << i))
             newKey += QChar(char16_t('A' + i));
-    if (const int pos = position(v); pos > 0)
+    if (const int pos = position(v); pos > 0) {
         m_versions.ZamianaDystrMieszany(pos, v, newKey, keyInVersion(v));
+        m_versions.setZmianyNiezapisane(true);
+    }
     return true;
 }
 

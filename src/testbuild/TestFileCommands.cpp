@@ -30,9 +30,10 @@ void TestFileCommands::SpeedotworzClick()
 {
     if (!m_test.PotwierdzUtrate())
         return;
-    // The readers' clearing must not ask again; a cancelled dialog leaves the flag as it was.
+    // The readers' clearing must not ask again; a cancelled dialog leaves the flags as they were.
     const bool saved = m_test.TestZapisany();
-    m_test.setTestZapisany(true);
+    const bool keyChanges = m_test.versions().ZmianyNiezapisane();
+    m_test.zrezygnowano();
     FileDialog d;
     d.mode = FileDialog::Open;
     d.caption = QString::fromUtf8(filemsg::kOpenCaption);
@@ -42,6 +43,7 @@ void TestFileCommands::SpeedotworzClick()
     const QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty()) {
         m_test.setTestZapisany(saved);
+        m_test.versions().setZmianyNiezapisane(keyChanges);
         return;
     }
     m_dialogs.open.fileName = file;

@@ -225,6 +225,7 @@ void TestVersions::PrzeplotNieaktualny()
 void TestVersions::ResetujZnaczniki()
 {
     m_done.fill(false);
+    m_niezapisane = false;
     ZerujMieszanie();
 }
 
@@ -371,6 +372,8 @@ void TestVersions::buttonXRozklad()
     setDone(StepButton::Mieszaj, false);
     setDone(StepButton::Rownaj, false);
     m_mieszane = m_rownane = false;
+    // The orders of the tasks stay; the answers are the stored ones again.
+    m_niezapisane = done(StepButton::Mieszaj1wer) || done(StepButton::GrupujWgTypu);
     m_host->RysujSlupki(1);
 }
 

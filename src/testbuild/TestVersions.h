@@ -99,7 +99,17 @@ public:
     bool Mieszana1Wer() const { return m_mieszana1Wer; }
     void setMieszaneRownane(bool mieszane, bool rownane) { m_mieszane = mieszane; m_rownane = rownane; }
     bool done(StepButton b) const { return m_done[int(b)]; }
-    void setDone(StepButton b, bool done) { m_done[int(b)] = done; }
+    void setDone(StepButton b, bool done)
+    {
+        m_done[int(b)] = done;
+        if (done)
+            m_niezapisane = true;
+    }
+    // Changes of step 4 (orders, shuffled and balanced answers, a correct answer moved by hand)
+    // that no generation has written into the test's files yet: closing or clearing the test
+    // would lose them. Every reset of the answer orders drops them.
+    bool ZmianyNiezapisane() const { return m_niezapisane; }
+    void setZmianyNiezapisane(bool unsaved) { m_niezapisane = unsaved; }
     int Rozklad(int ver, int letter) const { return m_rozklad.at(ver - 1).at(letter - 1); }
     int Nowy(int ver, int letter) const { return m_nowy.at(ver - 1).at(letter - 1); }
     int MaksDyst() const { return m_maksDyst; }
@@ -185,6 +195,7 @@ private:
 
     bool m_mieszane = false, m_rownane = false, m_pogrupowane = false, m_mieszana1Wer = false;
     std::array<bool, 4> m_done{};
+    bool m_niezapisane = false;
     std::array<std::array<int, kSlots>, kVersions> m_rozklad{};
     std::array<std::array<int, kSlots>, kVersions> m_nowy{};
     int m_maksDyst = 5;

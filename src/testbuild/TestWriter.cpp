@@ -285,6 +285,8 @@ bool TestWriter::writeFiles(bool files, const QString &path, const print::Ustawi
         pdfTrouble = m_pdf.missing || m_pdf.stopped || !m_pdf.error.isEmpty() || !m_pdf.splits.isEmpty();
     }
     if (files) {
+        if (!options.TrybSpecjalny)
+            m_test.versions().setZmianyNiezapisane(false);  // the key files hold them now
         if (pdfMessage.isEmpty())
             Prompter::current().notice(QString::fromUtf8(writermsg::kSaved));
         else if (pdfTrouble)
