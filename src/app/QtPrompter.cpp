@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -125,8 +126,16 @@ QString QtPrompter::chooseFile(const FileDialog &d)
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
-    if (!d.defaultSuffix.isEmpty())
+    if (!d.defaultSuffix.isEmpty()) {
         dlg.setDefaultSuffix(d.defaultSuffix);
+        // A name typed without an extension takes the one of the filter chosen.
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString &filter) {
+            static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+            const QRegularExpressionMatch m = pattern.match(filter);
+            if (m.hasMatch())
+                dlg.setDefaultSuffix(m.captured(1));
+        });
+    }
     if (!d.fileName.isEmpty())
         dlg.selectFile(d.fileName);
     if (d.selectedFilter && !d.selectedFilter->isEmpty())

@@ -117,15 +117,18 @@ QString TestFileCommands::WybierzPlikTestu(bool mixed, bool special)
         d.defaultSuffix = QStringLiteral("Schemat_testu");
         d.filter = mixed ? filters::TestKey : filters::TestKeys;
     }
+    QString filter;
+    d.selectedFilter = &filter;
     QString file = Prompter::current().chooseFile(d);
     if (file.isEmpty())
         return {};
     if (!special) {
+        // A bare name takes the extension of the filter chosen.
         const QString suffix = QFileInfo(file).suffix();
         if (mixed && suffix != QLatin1String("Schemat_testu"))
             file += QStringLiteral(".Schemat_testu");
         else if (!mixed && suffix.isEmpty())
-            file += QStringLiteral(".Schemat_testu");
+            file += filter == QString::fromUtf8(filemsg::kPlainFilter) ? QStringLiteral(".txt") : QStringLiteral(".Schemat_testu");
     }
     m_dialogs.save.fileName = file;
     return file;

@@ -3,7 +3,11 @@
 #include "TestSupport.h"
 #include "app/QtPrompter.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -27,6 +31,40 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QMessageBox box(QMessageBox::Question, "PytalnikMini4", "?", QMessageBox::StandardButton(button));
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text().remove(QLatin1Char('&')), text);
+    }
+
+    // In a save dialog with two filters the teacher picks the second and types a bare name: the
+    // name gets that filter's extension and the prompter reports the filter chosen.
+    void saveDialogFilterChosen()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        pyt::QtPrompter prompter;
+        pyt::FileDialog d;
+        d.mode = pyt::FileDialog::Save;
+        d.caption = QStringLiteral("Zapisywanie testu");
+        d.folder = dir.path();
+        d.filter = QStringLiteral("Kompletny klucz testu (*.Schemat_testu);;Wybór zadań / przeplot (*.TXT)");
+        d.defaultSuffix = QStringLiteral("Schemat_testu");
+        QString chosen;
+        d.selectedFilter = &chosen;
+        QTimer drive;
+        connect(&drive, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            drive.stop();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types && name);
+            QCOMPARE(types->count(), 2);
+            QTest::keyClick(types, Qt::Key_Down);
+            name->setText(QStringLiteral("t"));
+            dialog->accept();
+        });
+        drive.start(10);
+        QCOMPARE(prompter.chooseFile(d), dir.filePath(QStringLiteral("t.TXT")));
+        QCOMPARE(chosen, QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
     }
 
     // Work running off the main thread asks a question: the box opens on the main thread, the

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void speedPliki();
     void pdfBesideTheDocuments();
     void pdfWithoutConverter();
+    void plainFilterBareName();
     void noSchemaWindow();
     void specialQuestions_data();
     void specialQuestions();
@@ -171,6 +172,22 @@ void TstDocumentsWindow::pdfWithoutConverter()
                                         + rtfFolder});
     QVERIFY(QFileInfo(rtfFolder + QStringLiteral("/Spr_1.RTF")).size() > 0);
     QVERIFY(!QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).exists() || QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).isEmpty());
+}
+
+// A name typed without an extension under the filter "Wybór zadań / przeplot (*.TXT)" gets the
+// plain key files, not the complete one.
+void TstDocumentsWindow::plainFilterBareName()
+{
+    ScriptedPrompter prompter;
+    TFrmBTest *w = openWindow({1, 2, 3});
+    const QString dir = folder(QStringLiteral("plain"));
+    prompter.answerFile(dir + QStringLiteral("/t"), QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
+    w->SpeedPliki->click();
+    QCOMPARE(prompter.texts(), QStringList{"Pliki testu zapisane"});
+    for (const char *n : {"t.TXT", "t_Klucz.TXT", "t_Klucz7.Ext", "RTF/t_1.RTF"})
+        QVERIFY2(QFile::exists(dir + QLatin1Char('/') + QLatin1String(n)), n);
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/t.Schemat_testu")));
+    QCOMPARE(TFrmBTest::OstatniPlikTestu(), dir + QStringLiteral("/t.txt"));
 }
 
 void TstDocumentsWindow::noSchemaWindow()
