@@ -28,6 +28,10 @@ inline const char *const kDatabaseError = "Błąd bazy danych";
 inline const char *const kWriteFailed = "Błąd zapisu pliku";
 inline const char *const kSaved = "Plik zapisany";
 inline const char *const kSortQuestion = "Posortować?";
+inline const char *const kDropsKeyChanges =
+    "Eksport zapisuje zadania z odpowiedziami w kolejności i z kluczami zapisanymi w bazie.\n"
+    "Wszystkie zmiany mieszania/porządkowania jakich wcześniej dokonałeś w oknie: \"Bieżący test\" zostaną "
+    "utracone.\nKontynuować?";
 inline const char *const kWait = "Czekaj";
 inline const char *const kDialogTitle = "Zapisywanie testu";
 inline const char *const kPictureReminder = "***** Nie zapomnij o dodaniu ilustracji *****";

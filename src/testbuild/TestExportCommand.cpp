@@ -23,6 +23,14 @@ bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
     if (test.ilewGridzie() <= 0)
         throw UserError(QString::fromUtf8(exportmsg::kNoTasks));
     test.SprawdzIstnienie();
+    // The export sets the versions up again from the bank: the changes of step 4 are asked
+    // about before anything is touched, and "Nie" leaves the test as it is.
+    TestVersions &tv = test.versions();
+    if (tv.anyDone()
+        && Prompter::current().show({QStringLiteral("Pytalnik"), QString::fromUtf8(exportmsg::kDropsKeyChanges),
+                                     Icon::Warning, Yes | No, No, true})
+               != Yes)
+        return false;
 
     DialogState &save = run.dialogs.save;
     const QString setAside = run.dialogs.open.fileName;
@@ -63,11 +71,11 @@ bool BudujPlikMoodle(ExportFormat format, const ExportRun &run)
         return false;
     save.folder = QFileInfo(file).path();
     save.fileName = file;
+    tv.ResetujZnaczniki();  // given up above: no warning after the fact
 
     if (Prompter::current().show({QStringLiteral("Pytalnik"), QString::fromUtf8(exportmsg::kSortQuestion), Icon::Question, Yes | No, Yes, true})
         == Yes)
-        test.versions().SortujAlfabetycznie();
-    TestVersions &tv = test.versions();
+        tv.SortujAlfabetycznie();
     tv.InicjujPrzeplot_i_Klucz();
     ExportOutcome outcome;
     {

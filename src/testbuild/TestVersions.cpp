@@ -213,10 +213,15 @@ void TestVersions::GenerujPrzeplot()
     m_aktualny = true;
 }
 
+bool TestVersions::anyDone() const
+{
+    return std::any_of(m_done.begin(), m_done.end(), [](bool d) { return d; });
+}
+
 void TestVersions::PrzeplotNieaktualny()
 {
     m_mieszane = m_rownane = m_mieszana1Wer = m_pogrupowane = false;
-    if (std::any_of(m_done.begin(), m_done.end(), [](bool d) { return d; }))
+    if (anyDone())
         Prompter::current().warning(msg::outOfDate());
     ResetujZnaczniki();
     m_aktualny = false;

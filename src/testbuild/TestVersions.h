@@ -99,6 +99,7 @@ public:
     bool Mieszana1Wer() const { return m_mieszana1Wer; }
     void setMieszaneRownane(bool mieszane, bool rownane) { m_mieszane = mieszane; m_rownane = rownane; }
     bool done(StepButton b) const { return m_done[int(b)]; }
+    bool anyDone() const;  // some change of step 4 is in force
     void setDone(StepButton b, bool done)
     {
         m_done[int(b)] = done;

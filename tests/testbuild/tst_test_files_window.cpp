@@ -5,8 +5,10 @@
 #include "platform/FileFilters.h"
 #include "testbuild/FBTest.h"
 #include "testbuild/KeyFiles.h"
+#include "testbuild/TestExport.h"
 #include <QAction>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTableView>
 
 using namespace pyt;
@@ -161,6 +163,67 @@ private Q_SLOTS:
         closeWindow(w);
     }
 
+    // After "Mieszaj" and "Wyrównaj" an export asks first: "Nie" leaves the test and its versions
+    // untouched and writes nothing; "Tak" writes the file with no warning after the fact.
+    void exportAsksBeforeDroppingKeyChanges_data()
+    {
+        QTest::addColumn<bool>("aiken");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("Aiken, \"Nie\" keeps the shuffled versions") << true << false;
+        QTest::newRow("Quizizz, \"Nie\" keeps the shuffled versions") << false << false;
+        QTest::newRow("Aiken, \"Tak\" exports from the bank") << true << true;
+    }
+    void exportAsksBeforeDroppingKeyChanges()
+    {
+        QFETCH(bool, aiken);
+        QFETCH(bool, agreed);
+        ScriptedPrompter p;
+        TFrmBTest *w = openWindow();
+        w->test().Wyczysc();
+        w->test().DodajZadania({1, 2, 3, 4});
+        w->test().versions().InicjujPrzeplot_i_Klucz();
+        w->SpinWersji->setValue(3);
+        w->SpeedMieszaj->click();
+        w->SpeedRownaj->click();
+        TestVersions &tv = w->test().versions();
+        QVERIFY(tv.CzyPomieszanoOdpowiedzi());
+        const auto orders = [&tv] {
+            QList<int> all;
+            for (int row = 1; row <= 4; ++row)
+                for (int v = 1; v <= 3; ++v)
+                    for (int slot = 1; slot <= 4; ++slot)
+                        all << tv.Mieszanie(row, v, slot);
+            return all;
+        };
+        const QList<int> shuffled = orders();
+        const int shown = int(p.shown.size()), dialogs = int(p.dialogs.size());
+        const QString file = m_dir.filePath(aiken ? QStringLiteral("po_mieszaniu.txt") : QStringLiteral("po_mieszaniu.csv"));
+        QFile::remove(file);
+        const QString question = QString::fromUtf8(exportmsg::kDropsKeyChanges);
+
+        p.answer(agreed ? Yes : No);
+        if (agreed) {
+            p.answerFile(file);
+            p.answer(No);  // "Posortować?"
+        }
+        (aiken ? w->EksportAiken : w->EksportQuizizz)->trigger();
+        if (!agreed) {
+            QCOMPARE(p.texts().mid(shown), QStringList{question});
+            QCOMPARE(p.shown.last().caption, QStringLiteral("Pytalnik"));
+            QCOMPARE(int(p.dialogs.size()), dialogs);
+            QCOMPARE(orders(), shuffled);
+            QVERIFY(tv.done(StepButton::Mieszaj) && tv.done(StepButton::Rownaj));
+            QVERIFY(TFrmBTest::showsDone(w->SpeedMieszaj));
+            QVERIFY(!QFile::exists(file));
+        } else {
+            QCOMPARE(p.texts().mid(shown), (QStringList{question, QStringLiteral("Posortować?"), QStringLiteral("Plik zapisany")}));
+            QVERIFY(QFile::exists(file));
+            QVERIFY(!tv.CzyPomieszanoOdpowiedzi());
+        }
+        QCOMPARE(p.unanswered, 0);
+        closeWindow(w);
+    }
+
     void generationDialog()
     {
         ScriptedPrompter p;
@@ -178,6 +241,9 @@ private Q_SLOTS:
         QCOMPARE(p.dialogs[1].fileName, QStringLiteral("t.txt"));  // the last name without its extension
         p.answerFile(m_dir.filePath(QStringLiteral("bez")));
         QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("bez.Schemat_testu")));
+        // A bare name takes the extension of the filter chosen.
+        p.answerFile(m_dir.filePath(QStringLiteral("bez")), QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
+        QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("bez.txt")));
         QCOMPARE(c.WybierzPlikTestu(false), QString());  // cancelled
         closeWindow(w);
     }
