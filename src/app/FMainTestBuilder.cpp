@@ -198,10 +198,12 @@ bool SimilarWithTestBuilder::openTestBuilder()
     return true;
 }
 
-bool SimilarWithTestBuilder::gatherAsTest(const QList<int> &ids)
+std::optional<int> SimilarWithTestBuilder::gatherAsTest(const QList<int> &ids)
 {
     TFrmBTest *w = TFrmBTest::current();
-    return w && w->gatherAsTest(ids);
+    if (!w)
+        return std::nullopt;
+    return w->gatherAsTest(ids);
 }
 
 void SimilarWithTestBuilder::searchEnded()

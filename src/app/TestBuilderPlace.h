@@ -56,7 +56,7 @@ class SimilarWithTestBuilder : public quality::SimilarWindowHost {
 public:
     SimilarWithTestBuilder(TFrmMain &main, quality::SimilarWindowHost &place) : m_main(main), m_place(place) {}
     bool openTestBuilder() override;
-    bool gatherAsTest(const QList<int> &ids) override;
+    std::optional<int> gatherAsTest(const QList<int> &ids) override;
     void searchEnded() override;
     void raiseTestBuilder() override;
     void setAnswerVariants(int count) override { m_place.setAnswerVariants(count); }

@@ -23,6 +23,23 @@
 using namespace pyt;
 using namespace pyt::quality;
 
+QString similarmsg::status(bool stopped, int found)
+{
+    return (stopped ? QStringLiteral("Wyszukiwanie przerwane") : QStringLiteral("Wyszukiwanie zakończne"))
+           + QStringLiteral(". Liczba znalezionych zadań: ") + QString::number(found);
+}
+
+QString similarmsg::gathered(int found, int added)
+{
+    QString text = QStringLiteral("Liczba znalezionych zadań: %1.\nLiczba zadań zgromadzonych w bieżącym teście: %2.")
+                       .arg(found)
+                       .arg(added);
+    if (found > 200 && added < found)
+        text += QStringLiteral("\nTest może zawierać najwyżej 200 zadań; pozostałe znalezione zadania nie zostały "
+                               "do niego dodane.");
+    return text;
+}
+
 namespace {
 
 QPointer<TFrmKlony> g_window;
@@ -267,13 +284,16 @@ void TFrmKlony::searchFinished(const SimilarResult &result)
     setSearching(false);
     if (result.lastVariants >= 0)
         m_host->setAnswerVariants(result.lastVariants);
+    const QList<int> found = gatheredTasks(result.pairs);
+    Label3->setText(similarmsg::status(result.stopped, int(found.size())));
     bank::runShowingFailures([&] {
         const bool gathering = RadioAkcja->itemIndex() == 1;
-        const QList<int> ids = gathering ? gatheredTasks(result.pairs) : QList<int>();
-        const bool gathered = ids.isEmpty() || m_host->gatherAsTest(ids);
+        const std::optional<int> gathered = gathering && !found.isEmpty() ? m_host->gatherAsTest(found) : 0;
         m_host->searchEnded();
         if (!gathered)
             throw UserError(kNoTestBuilder);
+        if (*gathered > 0)
+            Prompter::current().notice(similarmsg::gathered(int(found.size()), *gathered));
         if (!gathering && !result.pairs.isEmpty())
             TFrmBaza::open(m_data, parentWidget())->PokazZadanie(result.pairs.first().candidate);
     });

@@ -39,6 +39,15 @@ private:
     QButtonGroup *m_buttons;
 };
 
+namespace pyt::quality::similarmsg {
+// The status line after a search: ended or stopped, with the number of tasks found (each task
+// that has a similar one, counted once).
+QString status(bool stopped, int found);
+// After "Zgromadź wszystkie znalezione zadania jako nowy test": how many tasks were found and
+// how many went into the test.
+QString gathered(int found, int added);
+}
+
 class TFrmKlony : public QWidget {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 // the window works alone (as in the tests) and the program overrides what it has.
 #include <QList>
 #include <QPoint>
+#include <optional>
 
 namespace pyt::quality {
 
@@ -16,12 +17,13 @@ public:
     // brought to the front and disabled. False when there is none to open.
     virtual bool openTestBuilder() { return false; }
     // After a gathering search that found tasks, also a stopped one: the tasks, each target
-    // followed by its similar tasks and each once, go into the test builder's test. False when
+    // followed by its similar tasks and each once, go into the test builder's test, as many as a
+    // test holds. The number that went in (0 when the teacher kept the test he had); nothing when
     // the test builder is not open.
-    virtual bool gatherAsTest(const QList<int> &ids)
+    virtual std::optional<int> gatherAsTest(const QList<int> &ids)
     {
         Q_UNUSED(ids);
-        return false;
+        return std::nullopt;
     }
     // After every search, also a stopped or failed one: the test builder, when open, sets up its
     // interleave and key again (InicjujPrzeplot_i_Klucz, "Anuluj zmiany rozkładu") and is enabled.

@@ -96,9 +96,9 @@ public:
     // The task editor's add-to-test: the task dataset's current task ([ID, Nr_Tematu, Pytanie]).
     bool addTask(const QVariantList &LookupResults);
     // "Zgromadź wszystkie znalezione zadania jako nowy test": the tasks become a new test (an
-    // unsaved list is asked for first), the wanted size raised to hold them. False when the
-    // user kept the list.
-    bool gatherAsTest(const QList<int> &ids);
+    // unsaved list is asked for first), the wanted size raised to hold them; beyond the 200 tasks
+    // of a test the rest stay out. The number of tasks added; 0 when the user kept the list.
+    int gatherAsTest(const QList<int> &ids);
     // After a similar-task search: the interleave and key set up again, answer changes undone.
     void afterSimilarSearch();
     // "Nowy test" while the window is open: the test cleared (an unsaved one is asked for) and

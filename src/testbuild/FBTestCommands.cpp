@@ -217,9 +217,9 @@ bool TFrmBTest::addTask(const QVariantList &LookupResults)
     return added;
 }
 
-bool TFrmBTest::gatherAsTest(const QList<int> &ids)
+int TFrmBTest::gatherAsTest(const QList<int> &ids)
 {
-    bool gathered = false;
+    int gathered = 0;
     guarded([&] {
         if (!m_test->Wyczysc())
             return;
@@ -227,9 +227,8 @@ bool TFrmBTest::gatherAsTest(const QList<int> &ids)
         if (SpinTest->value() < wanted)
             SpinTest->setValue(wanted);
         m_test->ZalozonaLiczba = SpinTest->value();
-        m_test->DodajZadania(ids.mid(0, kMaxTasks));
+        gathered = m_test->DodajZadania(ids.mid(0, kMaxTasks));
         m_test->OdswiezTematy();
-        gathered = true;
     });
     return gathered;
 }

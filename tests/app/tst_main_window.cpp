@@ -489,7 +489,7 @@ private Q_SLOTS:
         QVERIFY(similar.openTestBuilder());
         QVERIFY(!b->isEnabled());
         p.answer(Yes);  // the unsaved list may go
-        QVERIFY(similar.gatherAsTest({8, 7}));
+        QCOMPARE(similar.gatherAsTest({8, 7}), std::optional<int>(2));
         QCOMPARE(b->test().ids(), (QList<int>{8, 7}));
         similar.searchEnded();
         QVERIFY(b->isEnabled());

@@ -1,7 +1,8 @@
 // The test builder "Bieżący test" inside the program, on real banks: the test file it remembers
 // belongs to the bank it was made in, "Nowy test" starts empty, a test whose key changes were not
 // written asks before any closing drops it (its own "Zamknij", another bank, a backup, the main
-// window's close box), and the print schema chosen in "Schemat wydruku" outlives its window.
+// window's close box), the print schema chosen in "Schemat wydruku" outlives its window, and the
+// similar-task search says how much of what it found went into the test.
 #include "IsolatedUser.h"
 #include "TestSupport.h"
 #include "app/AppState.h"
@@ -10,7 +11,9 @@
 #include "app/Settings.h"
 #include "bank/BankCheck.h"
 #include "bank/FData.h"
+#include "app/TestBuilderPlace.h"
 #include "print/FSchemat.h"
+#include "quality/FKlony.h"
 #include "platform/Prompter.h"
 #include "rtf/Reader.h"
 #include "testbuild/FBTest.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -50,7 +54,7 @@ const QString kLoseKeyChanges = QString::fromUtf8(testmsg::kLoseKeyChanges);
 class TstTestBuilderProgram : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir{testsupport::fastTempTemplate(QStringLiteral("pyt-builder-program"))};
-    QString m_bankA, m_bankB;
+    QString m_bankA, m_bankB, m_bankCopies;
 
     struct Window {
         bank::TFrData data{appState()};
@@ -71,7 +75,7 @@ class TstTestBuilderProgram : public QObject {
 
     // A new bank (shipped types and print schemas) with tasks 7, 8 and 9 of four variants whose
     // answers may be shuffled.
-    QString makeBank(const QString &name)
+    QString makeBank(const QString &name, int nearCopies = 0)
     {
         bank::BankSession s;
         bank::TFrData d(s);
@@ -89,6 +93,17 @@ class TstTestBuilderProgram : public QObject {
             st.set(1, rtfOf(QStringLiteral("Pytanie %1 z %2").arg(id).arg(QFileInfo(name).baseName())));
             for (int v = 0; v < 4; ++v)
                 st.set(2 + v, rtfOf(QStringLiteral("Odpowiedz %1").arg(QChar('A' + v))));
+            st.execute();
+        }
+        // Near-copies of one question from ID 100 on.
+        for (int i = 0; i < nearCopies; ++i) {
+            fb::Statement st(d.database().transaction(),
+                             QStringLiteral("INSERT INTO ZADANIA (ID, NR_TYPU, POZIOM, STANDARD, PRZEST_WAR, WAGA, KLUCZ, PYTANIE, "
+                                            "W1, W2, W3, W4) VALUES (?, 1, 1, 1, 1, 1, 'A', ?, ?, ?, ?, ?)"));
+            st.set(0, 100 + i);
+            st.set(1, rtfOf(QStringLiteral("Which of these towns was the first capital of Poland? Version %1").arg(i)));
+            for (int v = 0; v < 4; ++v)
+                st.set(2 + v, rtfOf(QStringLiteral("Town %1").arg(QChar('A' + v))));
             st.execute();
         }
         d.database().commit();
@@ -136,7 +151,8 @@ private Q_SLOTS:
         writeSetting(setting::MyDocumentsPath, m_dir.path());
         m_bankA = makeBank(QStringLiteral("Fizyka.FDB"));
         m_bankB = makeBank(QStringLiteral("Chemia.FDB"));
-        QVERIFY(!m_bankA.isEmpty() && !m_bankB.isEmpty());
+        m_bankCopies = makeBank(QStringLiteral("Klony.FDB"), 250);
+        QVERIFY(!m_bankA.isEmpty() && !m_bankB.isEmpty() && !m_bankCopies.isEmpty());
     }
 
     void init()
@@ -339,6 +355,34 @@ private Q_SLOTS:
         QCOMPARE(p.texts().last(), QStringLiteral("Należy wybrać schemat wydruku"));
         closeBuilder(b);
         QCOMPARE(p.unanswered, 0);
+    }
+
+    // "Zgromadź wszystkie znalezione zadania jako nowy test" on 253 similar tasks: the test takes
+    // the 200 it can hold, and the teacher is told how many were found and how many went in.
+    void similarGatherSaysWhatFitIn()
+    {
+        appState().CurrentBankName = m_bankCopies;
+        ScriptedPrompter p;
+        Window win;
+        win.show();
+        quality::SimilarWindowHost place;
+        SimilarWithTestBuilder host(win.w, place);
+        QPointer<TFrmKlony> k = TFrmKlony::open(win.data, &win.w, &host);
+        k->ButSzukaj->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!k->searching(), 60000);
+        QCOMPARE(k->Label3->text(), QStringLiteral("Wyszukiwanie zakończne. Liczba znalezionych zadań: 253"));
+        QCOMPARE(p.texts(), QStringList{QStringLiteral(
+                                "Liczba znalezionych zadań: 253.\nLiczba zadań zgromadzonych w bieżącym teście: 200.\n"
+                                "Test może zawierać najwyżej 200 zadań; pozostałe znalezione zadania nie zostały do niego "
+                                "dodane.")});
+        TFrmBTest *b = TFrmBTest::current();
+        QVERIFY(b && b->isEnabled());
+        QCOMPARE(b->test().ilewGridzie(), 200);
+        QCOMPARE(b->test().ids().mid(0, 4), (QList<int>{7, 8, 9, 100}));
+        QCOMPARE(b->LabelPobrane->text(), QStringLiteral("200"));
+        k->close();
+        QTRY_VERIFY(!k);
+        closeBuilder(b);
     }
 };
 

@@ -42,10 +42,10 @@ struct Builder : SimilarWindowHost {
         ++opened;
         return present;
     }
-    bool gatherAsTest(const QList<int> &ids) override
+    std::optional<int> gatherAsTest(const QList<int> &ids) override
     {
         gathered = ids;
-        return present;
+        return present ? std::optional<int>(int(ids.size())) : std::nullopt;
     }
     void searchEnded() override { ++ended; }
     void raiseTestBuilder() override { ++raised; }
@@ -271,10 +271,12 @@ private Q_SLOTS:
         QCOMPARE(builder.ended, 1);
         QCOMPARE(builder.variants, 4);
         QVERIFY(w->Label3->isVisible() && !w->Gauge1->isVisible());
-        QCOMPARE(w->Label3->text(), QStringLiteral("Wyszukiwanie zakończne"));
+        const int found = int(gathered.size());
+        QCOMPARE(w->Label3->text(), QStringLiteral("Wyszukiwanie zakończne. Liczba znalezionych zadań: %1").arg(found));
         QVERIFY(w->ButSzukaj->isEnabled() && w->RadioCel->isEnabled() && !w->Button2->isEnabled());
         QCOMPARE(q().value("ID").toInt(), 12);  // the datasets are where they were
-        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("Liczba znalezionych zadań: %1.\n"
+                                                       "Liczba zadań zgromadzonych w bieżącym teście: %1.").arg(found)});
         closeWindow(w);
         QCOMPARE(builder.raised, 0);
     }
@@ -350,8 +352,10 @@ private Q_SLOTS:
         QVERIFY(!w->Gauge1->isVisible() && w->Label3->isVisible());
         QVERIFY(w->ButSzukaj->isEnabled() && w->SpinEdit1->isEnabled() && !w->Button2->isEnabled());
         QCOMPARE(builder.ended, 1);
-        QCOMPARE(builder.gathered, gatheredTasks(w->lastResult().pairs));
-        QCOMPARE(p.texts(), QStringList());
+        const QList<int> found = gatheredTasks(w->lastResult().pairs);
+        QCOMPARE(builder.gathered, found);
+        QCOMPARE(w->Label3->text(), QStringLiteral("Wyszukiwanie przerwane. Liczba znalezionych zadań: %1").arg(found.size()));
+        QCOMPARE(p.texts(), found.isEmpty() ? QStringList() : QStringList{similarmsg::gathered(int(found.size()), int(found.size()))});
         closeWindow(w);
     }
 
