@@ -60,7 +60,7 @@ private Q_SLOTS:
             QCOMPARE(types->count(), 2);
             QTest::keyClick(types, Qt::Key_Down);
             name->setText(QStringLiteral("t"));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         drive.start(10);
         QCOMPARE(prompter.chooseFile(d), dir.filePath(QStringLiteral("t.TXT")));

@@ -380,6 +380,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!w->searching());
         QVERIFY(w->lastResult().stopped);
         QCOMPARE(builder.ended, 1);
+        const int found = int(gatheredTasks(w->lastResult().pairs).size());
+        const QStringList said = found ? QStringList{kStopped, similarmsg::gathered(found, found)} : QStringList{kStopped};
+        QCOMPARE(p.texts(), said);
 
         w->Button1->click();
         QTRY_VERIFY(!alive);
@@ -388,7 +391,7 @@ private Q_SLOTS:
         TFrmKlony *again = openWindow(*m_data, &builder);
         QCOMPARE(again->pos(), QPoint(300, 140));
         QCOMPARE(TFrmKlony::open(*m_data), again);  // one window, brought forward
-        QCOMPARE(p.texts(), QStringList{kStopped});
+        QCOMPARE(p.texts(), said);
         closeWindow(again);
     }
 

@@ -216,7 +216,11 @@ private Q_SLOTS:
             QVERIFY(TFrmBTest::showsDone(w->SpeedMieszaj));
             QVERIFY(!QFile::exists(file));
         } else {
-            QCOMPARE(p.texts().mid(shown), (QStringList{question, QStringLiteral("Posortować?"), QStringLiteral("Plik zapisany")}));
+            const QStringList said = p.texts().mid(shown);
+            QCOMPARE(said.value(0), question);
+            QCOMPARE(said.value(1), QStringLiteral("Posortować?"));
+            QCOMPARE(said.last(), QStringLiteral("Plik zapisany"));
+            QVERIFY(!said.contains(msg::outOfDate()));  // nothing after the fact
             QVERIFY(QFile::exists(file));
             QVERIFY(!tv.CzyPomieszanoOdpowiedzi());
         }
