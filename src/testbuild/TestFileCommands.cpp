@@ -128,7 +128,7 @@ QString TestFileCommands::WybierzPlikTestu(bool mixed, bool special)
         if (mixed && suffix != QLatin1String("Schemat_testu"))
             file += QStringLiteral(".Schemat_testu");
         else if (!mixed && suffix.isEmpty())
-            file += filter == QString::fromUtf8(filemsg::kPlainFilter) ? QStringLiteral(".txt") : QStringLiteral(".Schemat_testu");
+            file += filter == filters::TestPlainKey ? QStringLiteral(".txt") : QStringLiteral(".Schemat_testu");
     }
     m_dialogs.save.fileName = file;
     return file;

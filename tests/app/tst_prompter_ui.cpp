@@ -2,6 +2,7 @@
 // message asked for on another thread is shown by the main thread.
 #include "TestSupport.h"
 #include "app/QtPrompter.h"
+#include "platform/FileFilters.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -44,7 +45,7 @@ private Q_SLOTS:
         d.mode = pyt::FileDialog::Save;
         d.caption = QStringLiteral("Zapisywanie testu");
         d.folder = dir.path();
-        d.filter = QStringLiteral("Kompletny klucz testu (*.Schemat_testu);;Wybór zadań / przeplot (*.TXT)");
+        d.filter = pyt::filters::TestKeys;
         d.defaultSuffix = QStringLiteral("Schemat_testu");
         QString chosen;
         d.selectedFilter = &chosen;
@@ -63,8 +64,8 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         drive.start(10);
-        QCOMPARE(prompter.chooseFile(d), dir.filePath(QStringLiteral("t.TXT")));
-        QCOMPARE(chosen, QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
+        QCOMPARE(prompter.chooseFile(d), dir.filePath(QStringLiteral("t.txt")));
+        QCOMPARE(chosen, QStringLiteral("Wybór zadań / przeplot (*.txt)"));
     }
 
     // Work running off the main thread asks a question: the box opens on the main thread, the

@@ -174,14 +174,14 @@ void TstDocumentsWindow::pdfWithoutConverter()
     QVERIFY(!QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).exists() || QDir(m_dir.filePath(QStringLiteral("bez/PDF"))).isEmpty());
 }
 
-// A name typed without an extension under the filter "Wybór zadań / przeplot (*.TXT)" gets the
+// A name typed without an extension under the filter "Wybór zadań / przeplot (*.txt)" gets the
 // plain key files, not the complete one.
 void TstDocumentsWindow::plainFilterBareName()
 {
     ScriptedPrompter prompter;
     TFrmBTest *w = openWindow({1, 2, 3});
     const QString dir = folder(QStringLiteral("plain"));
-    prompter.answerFile(dir + QStringLiteral("/t"), QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
+    prompter.answerFile(dir + QStringLiteral("/t"), QStringLiteral("Wybór zadań / przeplot (*.txt)"));
     w->SpeedPliki->click();
     QCOMPARE(prompter.texts(), QStringList{"Pliki testu zapisane"});
     for (const char *n : {"t.TXT", "t_Klucz.TXT", "t_Klucz7.Ext", "RTF/t_1.RTF"})

@@ -246,7 +246,7 @@ private Q_SLOTS:
         p.answerFile(m_dir.filePath(QStringLiteral("bez")));
         QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("bez.Schemat_testu")));
         // A bare name takes the extension of the filter chosen.
-        p.answerFile(m_dir.filePath(QStringLiteral("bez")), QStringLiteral("Wybór zadań / przeplot (*.TXT)"));
+        p.answerFile(m_dir.filePath(QStringLiteral("bez")), QStringLiteral("Wybór zadań / przeplot (*.txt)"));
         QCOMPARE(c.WybierzPlikTestu(false), m_dir.filePath(QStringLiteral("bez.txt")));
         QCOMPARE(c.WybierzPlikTestu(false), QString());  // cancelled
         closeWindow(w);
