@@ -448,13 +448,13 @@ private Q_SLOTS:
         const FileDialog &source = p.dialogs[0];
         QCOMPARE(source.mode, FileDialog::Open);
         QCOMPARE(source.caption, QStringLiteral("Wskaż bazę do operacji: \"Backup bazy Pytalnik\""));
-        QCOMPARE(source.filter, QStringLiteral("Baza danych(*.FDB)"));
+        QCOMPARE(source.filter, QStringLiteral("Baza danych (*.fdb)"));
         QCOMPARE(source.folder, folder);
         QCOMPARE(source.fileName, bank);
         const FileDialog &file = p.dialogs[1];
         QCOMPARE(file.mode, FileDialog::Save);
         QCOMPARE(file.caption, QStringLiteral("Wskaż nazwę pliku kopii \"bazy Pytalnik\""));
-        QCOMPARE(file.filter, QStringLiteral("Backup Bazy danych(*.FBK)"));
+        QCOMPARE(file.filter, QStringLiteral("Backup Bazy danych (*.fbk)"));
         QCOMPARE(file.folder, folder);
         QCOMPARE(file.fileName, target);  // k = 1 after bank4.FBK
         QVERIFY(file.confirmOverwrite);
@@ -522,13 +522,13 @@ private Q_SLOTS:
         const FileDialog &source = p.dialogs[0];
         QCOMPARE(source.mode, FileDialog::Open);
         QCOMPARE(source.caption, QStringLiteral("Wskaż plik \"Backup\" do operacji: \"Odtworzenie Bazy Pytalnik\""));
-        QCOMPARE(source.filter, QStringLiteral("Backup Pytalnik(*.FBK)"));
+        QCOMPARE(source.filter, QStringLiteral("Backup Pytalnik (*.fbk)"));
         QCOMPARE(source.folder, folder);
         QCOMPARE(source.fileName, newest);  // k = 0: the newest
         const FileDialog &file = p.dialogs[1];
         QCOMPARE(file.mode, FileDialog::Save);
         QCOMPARE(file.caption, QStringLiteral("Wskaż plik NOWEJ bazy danych do operacji: \"Odtworzenie Bazy Pytalnik\""));
-        QCOMPARE(file.filter, QStringLiteral("Backup Pytalnik(*.FDB)"));
+        QCOMPARE(file.filter, QStringLiteral("Backup Pytalnik (*.fdb)"));
         QCOMPARE(file.fileName, target);  // k = 1 after bank.FDB and bank2.FDB
         QVERIFY(file.confirmOverwrite);
         QCOMPARE(p.texts(), QStringList{QStringLiteral("Baza Pytalnik została utworzona:\n") + target});

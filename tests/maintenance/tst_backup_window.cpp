@@ -151,11 +151,11 @@ private Q_SLOTS:
         win.w.OdtwrzbackupBazyTestu1->trigger();
         QCOMPARE(p.dialogs.size(), 2);
         QCOMPARE(p.dialogs[0].caption, backupmsg::BackupSourceTitle);
-        QCOMPARE(p.dialogs[0].filter, QStringLiteral("Baza danych(*.FDB)"));
+        QCOMPARE(p.dialogs[0].filter, QStringLiteral("Baza danych (*.fdb)"));
         QCOMPARE(p.dialogs[0].fileName, bank);
         QCOMPARE(p.dialogs[0].folder, folder);
         QCOMPARE(p.dialogs[1].caption, backupmsg::RestoreSourceTitle);
-        QCOMPARE(p.dialogs[1].filter, QStringLiteral("Backup Pytalnik(*.FBK)"));
+        QCOMPARE(p.dialogs[1].filter, QStringLiteral("Backup Pytalnik (*.fbk)"));
         QCOMPARE(p.dialogs[1].fileName, QDir(folder).filePath(QStringLiteral("Bank0.FBK")));
         QVERIFY(p.shown.isEmpty());
 

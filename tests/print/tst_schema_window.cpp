@@ -241,7 +241,8 @@ private Q_SLOTS:
         p.answerFile(QStringLiteral("/tmp/wstep.RTF"));
         QTest::mouseClick(w.ButZPliku, Qt::LeftButton);
         QCOMPARE(w.PanelWstep->text(), QStringLiteral("/tmp/wstep.RTF"));
-        QVERIFY(p.dialogs[0].filter.contains(QStringLiteral("*.rtf")) && p.dialogs[0].filter.contains(QStringLiteral("*.RTF")));
+        // Qt's dialog matches the pattern in any case (the filters' own test shows it with .RTF names).
+        QCOMPARE(p.dialogs[0].filter, QStringLiteral("Dokument sformatowany (*.rtf);;Wszystkie (*)"));
         w.editor().store();
         QCOMPARE(stored(name)[QStringLiteral("PLIKWSTEP")].toString(), QStringLiteral("/tmp/wstep.RTF"));
         p.answerFile(QString());  // cancelled
