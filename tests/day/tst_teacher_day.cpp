@@ -350,6 +350,7 @@ private Q_SLOTS:
 
             // The test for Moodle: the Aiken file of its twenty tasks.
             const QString exported = m_dir.filePath(QStringLiteral("test-moodle.txt"));
+            p.answer(Yes);  // the versions' shuffled answers give way to the bank's order
             p.answerFile(exported);
             p.answer(No);  // not sorted
             builder->EksportAiken->trigger();
