@@ -17,6 +17,22 @@ std::vector<CliCommand *> &CliCommand::all()
 
 namespace cli {
 
+std::optional<QList<int>> parseIds(const QString &text)
+{
+    QList<int> ids;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (!ok || id <= 0) {
+            err(QStringLiteral("Nieprawidłowy numer zadania: %1").arg(part));
+            return std::nullopt;
+        }
+        ids << id;
+    }
+    return ids;
+}
+
+
 namespace {
 
 class StderrPrompter : public pyt::Prompter {

@@ -6,9 +6,11 @@
 //
 // args holds the words after the command name. Messages for people go to standard error, results
 // to standard output, both as UTF-8.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct CliCommand {
@@ -42,4 +44,6 @@ int finish(int code);
 // A command that writes a file never replaces one silently: an existing path is refused with a
 // message unless the user gave --force. False when the command must stop.
 bool mayWrite(const QString &path, bool force);
+// Task IDs given as "1,2,3"; a bad one is said on standard error and gives nothing.
+std::optional<QList<int>> parseIds(const QString &text);
 }

@@ -27,21 +27,6 @@ const QString kUsage = QStringLiteral(
     "documents BANK --all-tasks --schema NAZWA [--criteria PLIK.json] [--order \"ORDER BY …\"] [--yes] PLIK.rtf");
 const QString kSummaryUsage = QStringLiteral("test-summary BANK --ids ID,ID,... [--levels NAZWA] [--standards NAZWA]");
 
-std::optional<QList<int>> parseIds(const QString &text)
-{
-    QList<int> ids;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (!ok || id <= 0) {
-            cli::err(QStringLiteral("Nieprawidłowy numer zadania: %1").arg(part));
-            return std::nullopt;
-        }
-        ids << id;
-    }
-    return ids;
-}
-
 // The documents and key files of earlier runs this one would replace.
 QStringList existingTargets(const QString &out)
 {
@@ -136,7 +121,7 @@ int run(QStringList args)
         cli::err(QStringLiteral("Użycie: pytalnik-cli ") + kUsage);
         return 2;
     }
-    const auto ids = parseIds(idsText);
+    const auto ids = cli::parseIds(idsText);
     if (!ids)
         return 2;
     const QString out = QFileInfo(args.at(1)).absoluteFilePath();
@@ -200,7 +185,7 @@ int runSummary(QStringList args)
         cli::err(QStringLiteral("Użycie: pytalnik-cli ") + kSummaryUsage);
         return 2;
     }
-    const auto ids = parseIds(idsText);
+    const auto ids = cli::parseIds(idsText);
     if (!ids)
         return 2;
     bank::BankSession s;

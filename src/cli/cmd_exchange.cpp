@@ -33,16 +33,10 @@ int runExport(QStringList args, Format format, const QString &name)
         cli::err(QStringLiteral("Użycie: pytalnik-cli ") + kExportUsage.arg(name));
         return 2;
     }
-    QList<int> ids;
-    for (const QString &part : idsText.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (!ok || id <= 0) {
-            cli::err(QStringLiteral("Nieprawidłowy numer zadania: %1").arg(part));
-            return 2;
-        }
-        ids << id;
-    }
+    const std::optional<QList<int>> parsed = cli::parseIds(idsText);
+    if (!parsed)
+        return 2;
+    QList<int> ids = *parsed;
     if (!cli::mayWrite(args[1], force))
         return 1;
     bank::BankSession s;
